@@ -1,0 +1,13 @@
+#pragma once
+
+#include "runtime/MovieClip.h"
+
+namespace game {
+
+// The power bar: one frame per power value.
+class S_51 : public rt::MovieClip {
+public:
+    std::string_view typeName() const override { return "S_51"; }
+};
+
+}  // namespace game

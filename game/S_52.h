@@ -1,0 +1,13 @@
+#pragma once
+
+#include "runtime/MovieClip.h"
+
+namespace game {
+
+// The aim arrow: one frame per aim value.
+class S_52 : public rt::MovieClip {
+public:
+    std::string_view typeName() const override { return "S_52"; }
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "runtime/Events.h"
+#include "runtime/Value.h"
+
+namespace rt {
+
+class Player;
+
+// The running interval timers. A timer is due when the clock reaches floor(last firing + delay); the
+// next interval counts from the moment it fired, so a late firing shifts the rhythm instead of
+// catching up in a burst.
+class IntervalTimers {
+public:
+    // Returns the new timer's id: positive, never reused in a run.
+    int add(Listener callback, double delayMs, std::int64_t now);
+    // Stops the timer; an id that is not running (or not a whole number) is ignored.
+    void clear(Value id);
+    std::size_t count() const { return timers_.size(); }
+
+    // Fires, in the order they were started, the timers due at `now`; with `shorterThan`, only those
+    // whose delay is below it (the between-frames check).
+    void fireDue(std::int64_t now, std::optional<int> shorterThan, Player& player);
+    // The earliest due time among timers with a delay below `shorterThan`.
+    std::optional<std::int64_t> nextDue(int shorterThan) const;
+
+private:
+    struct Timer {
+        int id = 0;
+        double delay = 0;
+        std::int64_t last = 0;
+        Listener callback;
+        std::int64_t due() const { return static_cast<std::int64_t>(static_cast<double>(last) + delay); }
+    };
+
+    std::vector<Timer> timers_;
+    int nextId_ = 1;
+};
+
+}  // namespace rt
