@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "runtime/SimpleButton.h"
+#include "tests/MovieBuilder.h"
+#include "tests/ScriptedClip.h"
+
+namespace {
+
+using testing_support::MovieBuilder;
+using testing_support::ScriptedClip;
+using testing_support::TestPlayer;
+
+// A root of four frames bound to ScriptedClip, with a button 20 (square 1) at (100, 100) and a sound 5
+// started on frame 3.
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ScriptedClip::log = &log; }
+    void TearDown() override {
+        ScriptedClip::log = nullptr;
+        ScriptedClip::onConstruct = nullptr;
+    }
+
+    std::unique_ptr<TestPlayer> start() {
+        MovieBuilder b;
+        b.rootClass("test.Scripted");
+        rt::TimelineDef& root = b.root(4);
+        b.shape(1);
+        b.button(20, 1);
+        b.sound(5);
+        MovieBuilder::place(root, 1, 7, 20, "", testing_support::at(100, 100));
+        root.frames[2].sounds.push_back(5);
+        rt::ClassRegistry registry;
+        registry.add("test.Scripted", rt::construct<ScriptedClip>);
+        auto p = std::make_unique<TestPlayer>(b.build(), std::move(registry));
+        p->player.start();
+        return p;
+    }
+
+    ScriptedClip& root(TestPlayer& p) { return static_cast<ScriptedClip&>(*p.player.root()); }
+    rt::SimpleButton& button(TestPlayer& p) { return static_cast<rt::SimpleButton&>(*root(p).childAtDepth(7)); }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(PlayerTest, OneTickRunsTimelinesThenEnterFrameThenTimersThenFrameScriptsThenExitFrame) {
+    ScriptedClip::onConstruct = [](ScriptedClip& c) {
+        c.addFrameScript({{0, [&c] {
+                               c.addEventListener<&ScriptedClip::onEnter>(rt::EventType::EnterFrame);
+                               c.addEventListener<&ScriptedClip::onExit>(rt::EventType::ExitFrame);
+                               c.setInterval<&ScriptedClip::onTimer>(42);
+                           }},
+                          {1, [&c] { c.note("script@2"); }}});
+    };
+    auto p = start();
+    p->player.advanceFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"enterFrame@2", "timer@42", "script@2", "exitFrame"}));
+}
+
+TEST_F(PlayerTest, EnterFrameReachesAStoppedClipEveryTick) {
+    ScriptedClip::onConstruct = [](ScriptedClip& c) {
+        c.addFrameScript({{0, [&c] {
+                               c.stop();
+                               c.addEventListener<&ScriptedClip::onEnter>(rt::EventType::EnterFrame);
+                           }}});
+    };
+    auto p = start();
+    p->player.advanceFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"enterFrame@1", "enterFrame@1", "enterFrame@1"}));
+}
+
+// Ticks fall at 42, 84, 126, ...; timers shorter than a frame are served between ticks too.
+TEST_F(PlayerTest, IntervalTimersFireWhenTheClockReachesTheLastFiringPlusTheDelay) {
+    struct Case {
+        double delay;
+        std::int64_t runFor;
+        std::vector<std::string> firings;
+    };
+    const Case cases[] = {
+        {10, 84, {"timer@10", "timer@20", "timer@30", "timer@40", "timer@50", "timer@60", "timer@70", "timer@80"}},
+        {42, 130, {"timer@42", "timer@84", "timer@126"}},
+        {100, 260, {"timer@126", "timer@252"}},  // checked at ticks only: late firings shift the rhythm
+        {10.5, 32, {"timer@10", "timer@20", "timer@30"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        double delay = c.delay;
+        ScriptedClip::onConstruct = [delay](ScriptedClip& clip) {
+            clip.addFrameScript({{0, [&clip, delay] {
+                                      clip.stop();
+                                      clip.setInterval<&ScriptedClip::onTimer>(delay);
+                                  }}});
+        };
+        auto p = start();
+        p->player.advance(c.runFor);
+        EXPECT_EQ(log, c.firings) << "delay " << c.delay;
+    }
+}
+
+TEST_F(PlayerTest, ClearingATimerStopsItAndUnknownIdsAreIgnored) {
+    rt::Value first, second;
+    ScriptedClip::onConstruct = [&](ScriptedClip& c) {
+        c.addFrameScript({{0, [&] {
+                               c.stop();
+                               first = c.setInterval<&ScriptedClip::onTimer>(10);
+                               second = c.setInterval<&ScriptedClip::onOtherTimer>(10);
+                           }}});
+    };
+    auto p = start();
+    EXPECT_EQ(first.toNumber(), 1);
+    EXPECT_EQ(second.toNumber(), 2);
+    root(*p).clearInterval(first);
+    root(*p).clearInterval(first);
+    root(*p).clearInterval(rt::Value());
+    root(*p).clearInterval(77);
+    EXPECT_EQ(p->player.runningTimers(), 1u);
+    p->player.advance(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"other@10", "other@20"}));
+}
+
+TEST_F(PlayerTest, WhilePausedNothingRunsAndResumingBringsNoBurst) {
+    ScriptedClip::onConstruct = [](ScriptedClip& c) {
+        c.addFrameScript({{0, [&c] { c.setInterval<&ScriptedClip::onTimer>(10); }}});
+    };
+    auto p = start();
+    p->player.advance(10);
+    p->player.pause();
+    p->player.advance(5000);
+    p->player.advanceFrames(3);
+    EXPECT_EQ(root(*p).currentFrame(), 1);
+    p->player.resume();
+    p->player.advance(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"timer@10", "timer@20"}));
+}
+
+TEST_F(PlayerTest, OneMethodOfOneObjectIsOneListener) {
+    auto p = start();
+    ScriptedClip& r = root(*p);
+    rt::SimpleButton& b = button(*p);
+    b.addEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>());
+    b.addEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>());
+    EXPECT_EQ(b.listenerCount(rt::EventType::Click), 1u);
+    b.addEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onMouseDown>());
+    EXPECT_EQ(b.listenerCount(rt::EventType::Click), 2u);
+    b.removeEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>().key);
+    EXPECT_EQ(b.listenerCount(rt::EventType::Click), 1u);
+    b.removeEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>().key);  // not there: ignored
+    EXPECT_EQ(b.listenerCount(rt::EventType::Click), 1u);
+}
+
+TEST_F(PlayerTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
+    auto p = start();
+    ScriptedClip& r = root(*p);
+    rt::SimpleButton& b = button(*p);
+    rt::Listener remover;
+    remover.key = {&r, "remover"};
+    remover.life = r.lifeToken();
+    remover.call = [&] {
+        r.note("remover");
+        b.removeEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>().key);
+    };
+    b.addEventListener(rt::EventType::Click, remover);
+    b.addEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>());
+    b.dispatchEvent(rt::EventType::Click, p->player);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover"}));
+}
+
+TEST_F(PlayerTest, PressingAButtonSendsMouseDownAndReleasingOverItClick) {
+    auto p = start();
+    ScriptedClip& r = root(*p);
+    rt::SimpleButton& b = button(*p);
+    b.addEventListener(rt::EventType::MouseDown, r.bind<&ScriptedClip::onMouseDown>());
+    b.addEventListener(rt::EventType::Click, r.bind<&ScriptedClip::onClick>());
+
+    p->player.pointerDown({105, 105});
+    EXPECT_EQ(b.state(), rt::SimpleButton::State::Down);
+    p->player.pointerUp({105, 105});
+    EXPECT_EQ(b.state(), rt::SimpleButton::State::Over);
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown", "click"}));
+
+    log.clear();
+    p->player.pointerDown({105, 105});
+    p->player.pointerMove({300, 300});
+    EXPECT_EQ(b.state(), rt::SimpleButton::State::Up);
+    p->player.pointerUp({300, 300});
+    p->player.pointerDown({99, 99});  // just outside the square
+    p->player.pointerUp({105, 105});
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown"})) << "a release away from the press is no click";
+}
+
+TEST_F(PlayerTest, AScriptErrorEndsOnlyThatScriptAndIsReportedOnce) {
+    ScriptedClip::onConstruct = [](ScriptedClip& c) {
+        c.addFrameScript({{1, [&c] {
+                               c.note("before");
+                               c.kid->stop();  // no child named kid: an empty reference
+                               c.note("after");
+                           }},
+                          {2, [&c] { c.note("next frame"); }}});
+    };
+    auto p = start();
+    p->player.advanceFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "next frame"}));
+    ASSERT_EQ(p->errors.size(), 1u);
+    EXPECT_NE(p->errors[0].find("empty reference"), std::string::npos);
+}
+
+TEST_F(PlayerTest, LateBoundReadsAndCallsGoThroughTheMembersTable) {
+    auto p = start();
+    ScriptedClip& r = root(*p);
+    EXPECT_EQ(rt::toText(r.get("counter")), "0");
+    EXPECT_EQ(rt::toText(r.call("ping")), "1");
+    EXPECT_EQ(rt::toText(r.get("counter")), "1");
+    EXPECT_EQ(rt::toText(r.get("number")), "NaN");
+    EXPECT_TRUE(r.get("nothing").isUndefined());
+    EXPECT_TRUE(r.set("number", 2.5));
+    EXPECT_EQ(r.number, 2.5);
+    EXPECT_FALSE(r.set("nothing", 1));
+    EXPECT_THROW(r.call("nothing"), rt::ScriptError);
+}
+
+TEST_F(PlayerTest, TimelineSoundsStartOnTheirFrameEachTimeItIsEntered) {
+    auto p = start();
+    p->player.advanceFrames(6);  // frames 2, 3, 4, 1, 2, 3
+    EXPECT_EQ(p->sounds.starts, (std::vector<rt::RecordingSoundOutput::Start>{{5, 84}, {5, 252}}));
+}
+
+TEST(Twips, ScriptPositionsAreKeptInWholeTwipsCutTowardZero) {
+    struct Case {
+        double set;
+        double read;
+    };
+    const Case cases[] = {{12.345, 12.3}, {-12.345, -12.3}, {0.04, 0}, {-0.06, -0.05}, {100.999, 100.95},
+                          {161.4, 161.4}, {-27.05, -27.05}};
+    MovieBuilder b;
+    b.root(1);
+    TestPlayer p(b.build());
+    p.player.start();
+    for (const Case& c : cases) {
+        p.player.root()->setX(c.set);
+        p.player.root()->setY(c.set);
+        EXPECT_DOUBLE_EQ(p.player.root()->x(), c.read) << c.set;
+        EXPECT_DOUBLE_EQ(p.player.root()->y(), c.read) << c.set;
+    }
+}
+
+}  // namespace
