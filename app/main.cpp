@@ -1,0 +1,17 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessDriver.h"
+#include "app/WindowedGame.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::parseCommandLine(arguments);
+    if (auto exitCode = app::reportCommandLine(parsed, std::cout, std::cerr)) return *exitCode;
+
+    const app::CommandLine& options = std::get<app::CommandLine>(parsed);
+    if (options.headless) return app::runHeadless(options, std::cin, std::cout, std::cerr);
+    return app::runWindowed(options);
+}
