@@ -37,9 +37,14 @@ public:
     std::string_view typeName() const override { return "MainTimeline"; }
     const rt::Members& members() const override;
 
-    // Listeners.
+    // Listeners and gauge steps, in the order the class declares them.
     void loading();
     void nuevojuego();
+    rt::Value calculopotencia();
+    rt::Value calculoangulo();
+    void reiniciador();
+    void movertirar();
+    void moverpreparar();
     void nuevapartida();
 
     // Frame scripts.
@@ -48,6 +53,12 @@ public:
     void frame301();
     void frame302();
     void frame303();
+
+private:
+    void startGauges();
+    void showKicks();
+    void showScore();
+    void bankKick();
 };
 
 }  // namespace game
