@@ -1,11 +1,11 @@
 #include "app/Screenshot.h"
 
+#include "render/Renderer.h"
+
 namespace app {
 
-// Placeholder until the renderer exists; see the header.
-bool writeScreenshot(const rt::Player&, const std::string&, double, std::string& error) {
-    error = "screenshots are not available yet";
-    return false;
+bool writeScreenshot(const rt::Player& player, const std::string& file, double scale, std::string& error) {
+    return render::writePng(player.stage(), player.movie(), scale, file, error);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
 #include "app/WindowedGame.h"
+#include "render/Renderer.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     if (auto exitCode = app::reportCommandLine(parsed, std::cout, std::cerr)) return *exitCode;
 
     const app::CommandLine& options = std::get<app::CommandLine>(parsed);
-    if (options.headless) return app::runHeadless(options, std::cin, std::cout, std::cerr);
-    return app::runWindowed(options);
+    const int exitCode = options.headless ? app::runHeadless(options, std::cin, std::cout, std::cerr)
+                                          : app::runWindowed(options);
+    // Every renderer is gone by now; what cairo and fontconfig keep for the process goes with them.
+    render::releaseProcessCaches();
+    return exitCode;
 }

@@ -18,6 +18,7 @@ packages=(
     libbenchmark-dev
     xvfb
     xauth
+    fonts-dejavu-core
 )
 
 missing=()

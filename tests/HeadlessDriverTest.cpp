@@ -194,7 +194,8 @@ TEST_F(HeadlessDriverTest, AnswersErrorsAndGoesOn) {
         {"random 0.5 x", "error: 'x' is not a number"},
         {"timers now", "error: wrong number of arguments; use 'timers'"},
         {"screenshot", "error: wrong number of arguments; use 'screenshot FILE'"},
-        {"screenshot start.png", "error: screenshots are not available yet"},
+        {"screenshot /no/such/folder/start.png",
+         "error: cannot write /no/such/folder/start.png: error while writing to output stream"},
         {"quit now", "error: wrong number of arguments; use 'quit'"},
         {"get root.currentFrame", "301"},
         {"press jugar", "ok"},
@@ -315,6 +316,24 @@ TEST_F(HeadlessDriverTest, TapAtTheButtonStartsTheMatch) {
     ASSERT_NE(jugar, nullptr);
     EXPECT_EQ(answer("tap " + DriverHarness::centreOf(*jugar)), "ok");
     EXPECT_EQ(answer("get root.currentFrame"), "302");
+}
+
+// The PNG's size says the whole stage was drawn, at the driver's scale of 1.
+TEST_F(HeadlessDriverTest, ScreenshotWritesThePngOfTheStage) {
+    const std::string file = ::testing::TempDir() + "shootout-screenshot.png";
+    std::remove(file.c_str());
+    ASSERT_EQ(answer("screenshot " + file), "ok");
+    std::ifstream png(file, std::ios::binary);
+    std::string header(24, '\0');
+    ASSERT_TRUE(png.read(header.data(), 24));
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    auto bigEndian = [&](int at) {
+        return (unsigned char)header[at] << 24 | (unsigned char)header[at + 1] << 16 |
+               (unsigned char)header[at + 2] << 8 | (unsigned char)header[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), 320);
+    EXPECT_EQ(bigEndian(20), 480);
+    std::remove(file.c_str());
 }
 
 TEST_F(HeadlessDriverTest, BlankAndCommentLinesGetNoAnswer) {

@@ -1,0 +1,143 @@
+#include "render/BitmapCache.h"
+
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "content/EmbeddedResources.h"
+
+namespace render {
+
+namespace {
+
+// A resampled copy that has not been drawn for this many frames (ten seconds of play) is let go.
+constexpr std::uint64_t kKeepScaledFrames = 240;
+
+constexpr std::string_view kRecipePrefix = "procedural:";
+
+struct ByteReader {
+    std::span<const unsigned char> bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->bytes.size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->at, length);
+    reader->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+SurfacePtr decodePng(std::span<const unsigned char> bytes) {
+    ByteReader reader{bytes};
+    SurfacePtr s(cairo_image_surface_create_from_png_stream(readBytes, &reader));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return s;
+}
+
+// Art that is not drawn yet: light grey with a darker frame, so the layout still reads.
+SurfacePtr placeholder(int width, int height) {
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(s.get());
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_paint(cr);
+    int frame = std::max(1, std::min(width, height) / 64);
+    if (width > 2 * frame && height > 2 * frame) {
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+        cairo_rectangle(cr, frame, frame, width - 2 * frame, height - 2 * frame);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    return s;
+}
+
+}  // namespace
+
+cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
+    auto it = sources_.find(&bitmap);
+    if (it != sources_.end()) return it->second.get();
+    const int width = std::max(1, bitmap.width);
+    const int height = std::max(1, bitmap.height);
+    SurfacePtr s;
+    if (!std::string_view(bitmap.source).starts_with(kRecipePrefix))
+        if (const content::EmbeddedResource* file = content::findEmbeddedResource(bitmap.source))
+            s = decodePng(file->bytes);
+    if (!s) s = placeholder(width, height);
+    cairo_surface_t* raw = s.get();
+    sources_.emplace(&bitmap, std::move(s));
+    return raw;
+}
+
+cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width,
+                                     int height, bool smooth) {
+    ScaledKey key{&bitmap, width, height, smooth};
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        // An opaque picture is kept without alpha, which lets pixman copy it instead of blending it.
+        SurfacePtr s(cairo_image_surface_create(bitmap.hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                width, height));
+        cairo_t* cr = cairo_create(s.get());
+        const double sx = double(width) / cairo_image_surface_get_width(source);
+        const double sy = double(height) / cairo_image_surface_get_height(source);
+        cairo_scale(cr, sx, sy);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        // Done once per size, so it can afford a filter that averages every source pixel.
+        cairo_pattern_set_filter(cairo_get_source(cr), smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        it = scaled_.emplace(key, Scaled{std::move(s), frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.surface.get();
+}
+
+PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_t& pixelToDevice, bool smooth,
+                                bool repeat) {
+    cairo_surface_t* src = source(bitmap);
+    const int sw = cairo_image_surface_get_width(src);
+    const int sh = cairo_image_surface_get_height(src);
+    if (sw <= 0 || sh <= 0) return nullptr;
+
+    // From the decoded picture's pixels to the device: the picture may differ in size from the
+    // bitmap's declared one.
+    cairo_matrix_t m = pixelToDevice;
+    cairo_matrix_scale(&m, double(std::max(1, bitmap.width)) / sw, double(std::max(1, bitmap.height)) / sh);
+
+    cairo_surface_t* use = src;
+    cairo_filter_t filter = smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+    const bool axisAligned = std::abs(m.xy) < 1e-9 && std::abs(m.yx) < 1e-9 && m.xx != 0 && m.yy != 0;
+    if (axisAligned) {
+        const int tw = std::max(1, int(std::lround(std::abs(m.xx) * sw)));
+        const int th = std::max(1, int(std::lround(std::abs(m.yy) * sh)));
+        // Drawing through a scaling filter every frame is what makes bitmaps slow: a copy at the size it
+        // is shown at goes onto whole device pixels one to one (half a pixel off at most).
+        if (tw <= 8192 && th <= 8192) {
+            if (tw != sw || th != sh) use = scaled(bitmap, src, tw, th, smooth);
+            cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0),
+                              std::round(m.y0));
+            filter = CAIRO_FILTER_NEAREST;
+        }
+    }
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
+    PatternPtr p(cairo_pattern_create_for_surface(use));
+    cairo_pattern_set_matrix(p.get(), &m);
+    cairo_pattern_set_extend(p.get(), repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(p.get(), filter);
+    return p;
+}
+
+void BitmapCache::endFrame() {
+    ++frame_;
+    std::erase_if(scaled_,
+                  [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepScaledFrames; });
+}
+
+void BitmapCache::clear() {
+    scaled_.clear();
+    sources_.clear();
+}
+
+}  // namespace render

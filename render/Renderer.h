@@ -1,0 +1,58 @@
+#pragma once
+
+// Draws what the player shows with cairo.
+//
+//     render::Renderer renderer;                                   // one per movie; keeps caches
+//     renderer.draw(player.stage(), player.movie(), surface, 2.0);  // 2 pixels to the point
+//
+// The stage background fills the stage's box, then the display list is drawn back to front and
+// clipped to that box. Pictures cached along the way (outlines, gradients, bitmaps resampled to the
+// output size, text layouts, instances cached as bitmaps, and the main timeline's children that held
+// still, as a backdrop and pictures) are kept between calls and dropped once no longer drawn. An
+// instance cached as a bitmap that only moves is put down at whole device pixels.
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/Definitions.h"
+#include "runtime/Stage.h"
+
+namespace render {
+
+class Painter;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws through `cr`'s current matrix and clip, `scale` device units to the stage point.
+    void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale);
+    // Draws into an ARGB32 image surface from its top left corner.
+    void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_surface_t* target, double scale);
+
+    // Gets the first frames ready ahead of time: the outlines and gradients of every shape, every bitmap
+    // decoded, and the glyphs of every text (and the digits, for scores) drawn once at `scale`. Optional.
+    void warmUp(const rt::MovieDef& movie, double scale);
+
+    // Forgets every cached picture (for instance when memory is short); the next frame rebuilds them.
+    void clearCaches();
+
+private:
+    std::unique_ptr<Painter> painter_;
+};
+
+// Saves what the stage shows as a PNG of the stage's size times `scale`. Returns false and says why
+// in `error` when the picture cannot be made or written.
+bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, const std::string& file,
+              std::string& error);
+
+// Frees what cairo and fontconfig keep for the whole process (font lookups and caches). Call it once on
+// the way out, after every Renderer and cairo object is gone: leak checkers count those caches as leaks.
+void releaseProcessCaches();
+
+}  // namespace render

@@ -1,0 +1,65 @@
+#pragma once
+
+// Scratch pictures for groups (faded, tinted, blended or masked parts of the display list), their
+// pixel memory kept from frame to frame instead of allocated for every group.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/CairoUtil.h"
+#include "render/FilterEffects.h"
+
+namespace render {
+
+class SurfacePool;
+
+// A cleared ARGB32 picture covering `rect` of the device; draw through `cr()` in device coordinates.
+class Layer {
+public:
+    Layer() = default;
+    Layer(Layer&& other) noexcept { *this = std::move(other); }
+    Layer& operator=(Layer&& other) noexcept;
+    ~Layer();
+
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+    const PixelRect& rect() const { return rect_; }
+    // The pixels, once drawing is done (flushes cairo); call `markDirty` after changing them.
+    PixelView pixels() const;
+    void markDirty() const { cairo_surface_mark_dirty(surface_); }
+
+private:
+    friend class SurfacePool;
+    SurfacePool* pool_ = nullptr;
+    std::size_t buffer_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    PixelRect rect_;
+};
+
+class SurfacePool {
+public:
+    SurfacePool() = default;
+    SurfacePool(const SurfacePool&) = delete;
+    SurfacePool& operator=(const SurfacePool&) = delete;
+
+    Layer acquire(const PixelRect& rect);
+    // Lets go of spare memory beyond what one frame needed.
+    void trim();
+
+private:
+    friend class Layer;
+    struct Buffer {
+        std::unique_ptr<std::uint32_t[]> pixels;
+        std::size_t capacity = 0;
+        bool inUse = false;
+    };
+    void release(std::size_t buffer) { buffers_[buffer].inUse = false; }
+
+    std::vector<Buffer> buffers_;
+};
+
+}  // namespace render

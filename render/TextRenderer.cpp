@@ -1,0 +1,85 @@
+#include "render/TextRenderer.h"
+
+#include <cmath>
+
+#include "render/CairoUtil.h"
+
+namespace render {
+
+void TextRenderer::drawLayout(cairo_t* cr, const TextLayout& layout, const rt::ColorTransform& ct) {
+    cairo_set_font_options(cr, fonts_.options());
+    for (const GlyphRun& run : layout) {
+        if (run.glyphs.empty()) continue;
+        Rgba colour = transformed(run.color, ct);
+        if (colour.a <= 0) continue;
+        cairo_set_font_face(cr, run.face);
+        cairo_set_font_size(cr, run.size);
+        setSource(cr, colour);
+        cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
+    }
+}
+
+void TextRenderer::drawField(cairo_t* cr, const rt::TextFieldDef& field, const std::string& text,
+                             const rt::MovieDef& movie, const cairo_matrix_t& toDevice,
+                             const rt::ColorTransform& ct) {
+    if (text.empty()) return;
+    auto key = std::make_pair(&field, text);
+    auto it = fields_.find(key);
+    if (it == fields_.end())
+        it = fields_.emplace(key, Cached{layoutField(field, text, movie, fonts_), 0}).first;
+    it->second.lastUsed = frame_;
+
+    cairo_save(cr);
+    cairo_set_matrix(cr, &toDevice);
+    const rt::Rect& box = field.bounds;
+    cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
+    cairo_clip(cr);
+    drawLayout(cr, it->second.layout, ct);
+    cairo_restore(cr);
+}
+
+void TextRenderer::drawStatic(cairo_t* cr, const rt::StaticTextDef& text, const rt::MovieDef& movie,
+                              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct) {
+    auto it = statics_.find(&text);
+    if (it == statics_.end()) it = statics_.emplace(&text, layoutStatic(text, movie, fonts_)).first;
+    cairo_save(cr);
+    cairo_matrix_t m = compose(toDevice, toCairo(text.matrix));
+    cairo_set_matrix(cr, &m);
+    drawLayout(cr, it->second, ct);
+    cairo_restore(cr);
+}
+
+void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& format,
+                              const std::string& text, double scale) {
+    cairo_font_face_t* face = fonts_.face(movie, format.font);
+    if (!face || format.size <= 0 || scale <= 0) return;
+    SizedFont& font = fonts_.sized(face, format.size);
+    // One glyph at a time on the same spot of a picture just large enough for one.
+    const int side = int(std::ceil(format.size * scale * 2)) + 2;
+    if (side > 2048) return;
+    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
+    ContextPtr cr(cairo_create(scratch.get()));
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_font_options(cr.get(), fonts_.options());
+    cairo_set_font_face(cr.get(), face);
+    cairo_set_font_size(cr.get(), format.size);
+    for (char32_t c : decodeUtf8(text)) {
+        cairo_glyph_t g{font.glyph(c).index, format.size * 0.5, format.size * 1.2};
+        cairo_show_glyphs(cr.get(), &g, 1);
+    }
+}
+
+void TextRenderer::endFrame() {
+    // The score and message fields change text now and then; old layouts go at the end of the frame
+    // in which they were not drawn.
+    std::erase_if(fields_, [&](const auto& entry) { return entry.second.lastUsed != frame_; });
+    ++frame_;
+}
+
+void TextRenderer::clear() {
+    fields_.clear();
+    statics_.clear();
+    fonts_.clear();
+}
+
+}  // namespace render

@@ -1,0 +1,50 @@
+#pragma once
+
+// Draws text fields and static texts, keeping their layouts while the text stays the same.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "render/FontCache.h"
+#include "render/TextLayout.h"
+#include "runtime/Definitions.h"
+
+namespace render {
+
+class TextRenderer {
+public:
+    // `toDevice` maps the text's own points to the device; the colour transform tints the glyphs.
+    // A field shows nothing outside its box.
+    void drawField(cairo_t* cr, const rt::TextFieldDef& field, const std::string& text,
+                   const rt::MovieDef& movie, const cairo_matrix_t& toDevice, const rt::ColorTransform& ct);
+    void drawStatic(cairo_t* cr, const rt::StaticTextDef& text, const rt::MovieDef& movie,
+                    const cairo_matrix_t& toDevice, const rt::ColorTransform& ct);
+
+    // Has the glyphs of `text` in `format` drawn once at `scale` device pixels to the point, so that
+    // cairo keeps them ready for the first frame that shows them.
+    void warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& format, const std::string& text,
+                    double scale);
+
+    // Forgets layouts of texts that were not drawn this frame.
+    void endFrame();
+    void clear();
+
+private:
+    struct Cached {
+        TextLayout layout;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void drawLayout(cairo_t* cr, const TextLayout& layout, const rt::ColorTransform& ct);
+
+    FontCache fonts_;
+    std::map<std::pair<const rt::TextFieldDef*, std::string>, Cached> fields_;
+    std::map<const rt::StaticTextDef*, TextLayout> statics_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace render
