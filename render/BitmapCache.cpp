@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "content/EmbeddedResources.h"
+#include "render/pictures/Pictures.h"
 
 namespace render {
 
@@ -36,7 +38,8 @@ SurfacePtr decodePng(std::span<const unsigned char> bytes) {
     return s;
 }
 
-// Art that is not drawn yet: light grey with a darker frame, so the layout still reads.
+// A recipe we do not know, or a file that is missing: light grey with a darker frame, so the layout
+// still reads.
 SurfacePtr placeholder(int width, int height) {
     SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(s.get());
@@ -60,13 +63,31 @@ cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
     const int width = std::max(1, bitmap.width);
     const int height = std::max(1, bitmap.height);
     SurfacePtr s;
-    if (!std::string_view(bitmap.source).starts_with(kRecipePrefix))
-        if (const content::EmbeddedResource* file = content::findEmbeddedResource(bitmap.source))
-            s = decodePng(file->bytes);
+    const std::string_view name(bitmap.source);
+    if (auto drawing = drawing_.find(&bitmap); drawing != drawing_.end()) {
+        s = drawing->second.get();
+        drawing_.erase(drawing);
+    } else if (name.starts_with(kRecipePrefix)) {
+        s = pictures::draw(name.substr(kRecipePrefix.size()), width, height);
+    } else if (const content::EmbeddedResource* file = content::findEmbeddedResource(bitmap.source)) {
+        s = decodePng(file->bytes);
+    }
     if (!s) s = placeholder(width, height);
     cairo_surface_t* raw = s.get();
     sources_.emplace(&bitmap, std::move(s));
     return raw;
+}
+
+void BitmapCache::prepare(const rt::BitmapDef& bitmap) {
+    const std::string_view name(bitmap.source);
+    if (!name.starts_with(kRecipePrefix)) {
+        source(bitmap);
+        return;
+    }
+    if (sources_.contains(&bitmap) || drawing_.contains(&bitmap)) return;
+    drawing_.emplace(&bitmap, std::async(std::launch::async, pictures::draw,
+                                         std::string(name.substr(kRecipePrefix.size())),
+                                         std::max(1, bitmap.width), std::max(1, bitmap.height)));
 }
 
 cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width,
@@ -136,6 +157,7 @@ void BitmapCache::endFrame() {
 }
 
 void BitmapCache::clear() {
+    drawing_.clear();  // waits for pictures still being drawn
     scaled_.clear();
     sources_.clear();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-// The movie's bitmaps as cairo surfaces: decoded (or, for a picture recipe whose art is not drawn
-// yet, stood in for by a placeholder) once, and resampled once per output size.
+// The movie's bitmaps as cairo surfaces: decoded, or drawn by their picture recipe (render/pictures),
+// once, and resampled once per output size. A missing file or unknown recipe shows a placeholder.
 
 #include <cairo.h>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <tuple>
 
@@ -25,8 +26,14 @@ public:
     void endFrame();
     void clear();
 
-    // The decoded picture at its own size (exposed for tests and the placeholder's look).
+    // The decoded or drawn picture at its own size (exposed for tests and the placeholder's look).
     cairo_surface_t* source(const rt::BitmapDef& bitmap);
+
+    // Starts drawing a recipe's picture on a worker thread, so that the first frame to show it does not
+    // wait for all of it; source() takes it from there (waiting for the rest if need be). Files are
+    // decoded at once. Pictures are drawn from their own copy of the recipe's name and size, so the
+    // definition need not outlive the work.
+    void prepare(const rt::BitmapDef& bitmap);
 
 private:
     struct Scaled {
@@ -39,6 +46,7 @@ private:
                             bool smooth);
 
     std::map<const rt::BitmapDef*, SurfacePtr> sources_;
+    std::map<const rt::BitmapDef*, std::future<SurfacePtr>> drawing_;  // by prepare(), not yet taken
     std::map<ScaledKey, Scaled> scaled_;
     std::uint64_t frame_ = 0;
 };

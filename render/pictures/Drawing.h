@@ -1,0 +1,70 @@
+#pragma once
+
+// What the picture recipes share: a canvas in the picture's own design units, colours given as
+// 0xrrggbb, and a seeded random source.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include "render/CairoUtil.h"
+
+namespace render::pictures {
+
+// An ARGB32 surface of width × height pixels, cleared to transparent, with a context whose units are
+// the design's: a recipe drawn for designWidth × designHeight fills any size asked for.
+struct Canvas {
+    SurfacePtr surface;
+    ContextPtr cr;
+};
+Canvas makeCanvas(int width, int height, double designWidth, double designHeight);
+
+inline void setRgb(cairo_t* cr, std::uint32_t rgb, double alpha = 1) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
+                          alpha);
+}
+
+inline void addStop(cairo_pattern_t* p, double offset, std::uint32_t rgb, double alpha = 1) {
+    cairo_pattern_add_color_stop_rgba(p, offset, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                                      (rgb & 0xff) / 255.0, alpha);
+}
+
+// A small shape's coverage, drawn by cairo once and then laid down wherever it is needed: filling
+// the same little path thousands of times through cairo costs far more.
+struct Mask {
+    SurfacePtr surface;  // A8
+    int originX = 0;     // where the shape's own (0, 0) falls in the mask
+    int originY = 0;
+};
+// A mask of width × height pixels; `draw` paints into a context whose origin is (originX, originY).
+Mask makeMask(int width, int height, int originX, int originY, const std::function<void(cairo_t*)>& draw);
+// Lays `mask` in colour `rgb` over `target` (an ARGB32 image flushed for direct access) with the mask's
+// origin on pixel (x, y); whatever falls outside the target is left out.
+void layMask(cairo_surface_t* target, const Mask& mask, int x, int y, std::uint32_t rgb);
+
+// The standard fixes mt19937_64's sequence, unlike the distributions', which differ between standard
+// libraries: our own arithmetic on its raw output keeps every picture the same everywhere.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : engine_(seed) {}
+    double unit() { return double(engine_() >> 11) * 0x1.0p-53; }
+    double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
+    int below(int n) { return int(unit() * n); }
+    bool chance(double p) { return unit() < p; }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// The pictures, by recipe.
+SurfacePtr drawCog(int width, int height);
+SurfacePtr drawIntroPage(int width, int height);
+SurfacePtr drawStadium(int width, int height);
+SurfacePtr drawPlayerBack(int width, int height);
+SurfacePtr drawPlayerHandsOnHead(int width, int height);
+SurfacePtr drawPlayerHandsOnFace(int width, int height);
+SurfacePtr drawPlayerArmsUp(int width, int height);
+
+}  // namespace render::pictures

@@ -1,0 +1,253 @@
+// The pictures drawn for the movie's bitmaps: a few pixels of each probed where its look is known,
+// pictures drawn alike on every run, and the bitmap cache drawing them by their recipe's name.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/MovieLoader.h"
+#include "render/BitmapCache.h"
+#include "render/pictures/Pictures.h"
+
+namespace {
+
+struct Colour {
+    int a, r, g, b;  // premultiplied, as cairo keeps them
+
+    bool opaque() const { return a == 255; }
+    bool clear() const { return a == 0; }
+    bool grey(int tolerance = 2) const {
+        return std::abs(r - g) <= tolerance && std::abs(g - b) <= tolerance;
+    }
+    int darkest() const { return std::min({r, g, b}); }
+    int saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+Colour at(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    std::uint32_t p;
+    std::memcpy(&p, row + 4 * x, 4);
+    return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+}
+
+render::SurfacePtr picture(const std::string& name, int width, int height) {
+    render::SurfacePtr s = render::pictures::draw(name, width, height);
+    EXPECT_TRUE(s) << name;
+    if (s) {
+        EXPECT_EQ(cairo_image_surface_get_width(s.get()), width) << name;
+        EXPECT_EQ(cairo_image_surface_get_height(s.get()), height) << name;
+    }
+    return s;
+}
+
+// --- the cog -------------------------------------------------------------------------------------
+
+TEST(Pictures, CogIsALightGreyToothedWheelWithAHole) {
+    // Nine teeth, the first straight up: half a tooth's pitch round from it is a gap.
+    const double kGapAngle = -std::numbers::pi / 2 + std::numbers::pi / 9;
+    struct Probe {
+        const char* what;
+        double x, y;  // in the 64 × 64 design
+        bool solid;
+    };
+    const Probe probes[] = {
+        {"the hole in the middle", 32, 32, false},
+        {"a corner", 1, 1, false},
+        {"the top tooth", 32, 4, true},
+        {"the wheel below the hub", 32, 51, true},
+        {"the gap right of the top tooth", 32 + 28 * std::cos(kGapAngle), 32 + 28 * std::sin(kGapAngle),
+         false},
+    };
+    // Drawn at its own size and at twice it, as a bigger bitmap would ask for.
+    for (int scale : {1, 2}) {
+        render::SurfacePtr cog = picture("cog", 64 * scale, 64 * scale);
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(std::string(p.what) + " at scale " + std::to_string(scale));
+            const Colour c = at(cog.get(), int(p.x * scale), int(p.y * scale));
+            if (!p.solid) {
+                EXPECT_TRUE(c.clear());
+                continue;
+            }
+            EXPECT_TRUE(c.opaque());
+            EXPECT_TRUE(c.grey());
+            EXPECT_GE(c.darkest(), 0x99);
+        }
+    }
+}
+
+// --- the intro page ------------------------------------------------------------------------------
+
+TEST(Pictures, IntroPageIsPaleGreyWithFaintDarkerLettering) {
+    render::SurfacePtr page = picture("intro-page", 1206, 1718);
+    int pale = 0, lettered = 0, total = 0;
+    for (int y = 0; y < 1718; y += 3)
+        for (int x = 0; x < 1206; x += 3) {
+            const Colour c = at(page.get(), x, y);
+            ASSERT_TRUE(c.opaque() && c.grey()) << x << ", " << y;
+            ASSERT_GE(c.darkest(), 0xb0) << "too dark for faint lettering at " << x << ", " << y;
+            ++total;
+            if (c.darkest() >= 0xe0) ++pale;
+            if (c.darkest() <= 0xd8) ++lettered;
+        }
+    EXPECT_GT(pale, total * 8 / 10) << "mostly paper";
+    EXPECT_GT(lettered, total / 100) << "some lettering";
+    EXPECT_GE(at(page.get(), 10, 10).darkest(), 0xe0) << "a bare margin";
+}
+
+// --- the stadium ---------------------------------------------------------------------------------
+
+// The stadium is shown at 0.4303 from stage (-37, -101): its pixel under a stage point.
+Colour onStage(cairo_surface_t* stadium, double x, double y) {
+    return at(stadium, int((x + 37) / 0.4303), int((y + 101) / 0.4303));
+}
+
+TEST(Pictures, StadiumHasTheBoardTheLineAndAStripedPitch) {
+    render::SurfacePtr stadium = picture("stadium", 916, 1371);
+    for (double x : {5.0, 160.0, 315.0}) {
+        SCOPED_TRACE("stage x " + std::to_string(x));
+        for (double y : {108.0, 122.0, 136.0}) {
+            const Colour board = onStage(stadium.get(), x, y);
+            EXPECT_TRUE(board.opaque());
+            EXPECT_GT(board.r, 150) << "red board at y " << y;
+            EXPECT_LT(board.g, 70) << "red board at y " << y;
+            EXPECT_LT(board.b, 90) << "red board at y " << y;
+        }
+        EXPECT_GE(onStage(stadium.get(), x, 144.5).darkest(), 230) << "the white line";
+        // Light stripes from 170 to 197 and from 225 to 252, each beside a dark one.
+        for (auto [light, dark] : {std::pair{183.5, 161.0}, {183.5, 211.0}, {238.5, 211.0}, {238.5, 266.0}}) {
+            const Colour l = onStage(stadium.get(), x, light), d = onStage(stadium.get(), x, dark);
+            for (const Colour& grass : {l, d}) {
+                EXPECT_GT(grass.g, grass.r + 30);
+                EXPECT_GT(grass.g, grass.b + 30);
+            }
+            EXPECT_GT(l.g, d.g + 5) << "two greens, at y " << light << " and " << dark;
+        }
+    }
+}
+
+TEST(Pictures, StadiumCrowdWearsManyColours) {
+    render::SurfacePtr stadium = picture("stadium", 916, 1371);
+    std::set<int> colours;
+    for (double y = 10; y < 100; y += 3)
+        for (double x = 0; x < 320; x += 2) {
+            const Colour c = onStage(stadium.get(), x, y);
+            ASSERT_TRUE(c.opaque());
+            // Strong colours only, in coarse steps, so that shading does not count as variety.
+            if (c.saturation() > 60) colours.insert((c.r >> 6) << 4 | (c.g >> 6) << 2 | (c.b >> 6));
+        }
+    EXPECT_GE(colours.size(), 6u);
+}
+
+// --- the footballer ------------------------------------------------------------------------------
+
+struct Photo {
+    const char* name;
+    int width, height;
+};
+const Photo kPhotos[] = {{"player-back", 85, 143},
+                         {"player-hands-on-head", 87, 135},
+                         {"player-hands-on-face", 74, 153},
+                         {"player-arms-up", 98, 170}};
+
+TEST(Pictures, FootballerPhotosAreFiguresOnNothing) {
+    for (const Photo& p : kPhotos) {
+        SCOPED_TRACE(p.name);
+        render::SurfacePtr photo = picture(p.name, p.width, p.height);
+        const int right = p.width - 1, bottom = p.height - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}})
+            EXPECT_TRUE(at(photo.get(), x, y).clear()) << "corner " << x << ", " << y;
+        EXPECT_TRUE(at(photo.get(), p.width / 2, p.height * 4 / 10).opaque()) << "the body";
+        EXPECT_TRUE(at(photo.get(), p.width / 2, p.height * 6 / 10).opaque()) << "the hips";
+    }
+}
+
+// --- every picture -------------------------------------------------------------------------------
+
+TEST(Pictures, AreDrawnAlikeEveryTime) {
+    std::vector<Photo> all(std::begin(kPhotos), std::end(kPhotos));
+    all.push_back({"cog", 64, 64});
+    all.push_back({"intro-page", 1206, 1718});
+    all.push_back({"stadium", 916, 1371});
+    for (const Photo& p : all) {
+        render::SurfacePtr first = picture(p.name, p.width, p.height);
+        render::SurfacePtr second = picture(p.name, p.width, p.height);
+        const int bytes = cairo_image_surface_get_stride(first.get()) * p.height;
+        EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(first.get()),
+                              cairo_image_surface_get_data(second.get()), bytes),
+                  0)
+            << p.name;
+    }
+}
+
+TEST(Pictures, UnknownNamesGiveNothing) {
+    EXPECT_FALSE(render::pictures::draw("no-such-picture", 10, 10));
+    EXPECT_FALSE(render::pictures::draw("cog", 0, 64));
+}
+
+// --- through the bitmap cache --------------------------------------------------------------------
+
+rt::BitmapDef bitmapFor(const std::string& name, int width, int height) {
+    rt::BitmapDef b(1);
+    b.width = width;
+    b.height = height;
+    b.hasAlpha = true;
+    b.source = "procedural:" + name;
+    return b;
+}
+
+TEST(Pictures, BitmapCacheDrawsRecipesByName) {
+    const rt::BitmapDef cog = bitmapFor("cog", 64, 64);
+    render::BitmapCache cache;
+    cairo_surface_t* s = cache.source(cog);
+    EXPECT_TRUE(at(s, 32, 32).clear()) << "the cog's hole, not a placeholder";
+    EXPECT_TRUE(at(s, 32, 4).opaque());
+}
+
+TEST(Pictures, BitmapCachePreparedAheadGivesTheSamePicture) {
+    const rt::BitmapDef stadium = bitmapFor("stadium", 916, 1371);
+    render::BitmapCache ahead, direct;
+    ahead.prepare(stadium);
+    ahead.prepare(stadium);  // a second request changes nothing
+    cairo_surface_t* a = ahead.source(stadium);
+    cairo_surface_t* b = direct.source(stadium);
+    ASSERT_EQ(cairo_image_surface_get_height(a), 1371);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                          cairo_image_surface_get_stride(a) * 1371),
+              0);
+    EXPECT_EQ(ahead.source(stadium), a) << "kept once taken";
+}
+
+TEST(Pictures, BitmapCacheClearedWhileDrawingAheadLetsGo) {
+    const rt::BitmapDef page = bitmapFor("intro-page", 1206, 1718);
+    render::BitmapCache cache;
+    cache.prepare(page);
+    cache.clear();
+    EXPECT_GE(at(cache.source(page), 10, 10).darkest(), 0xe0) << "drawn again after the clear";
+}
+
+TEST(Pictures, MovieNamesTheFourFootballerPhotos) {
+    const std::unique_ptr<rt::MovieDef> movie = content::loadEmbeddedMovie();
+    for (auto [id, photo] :
+         {std::pair{149, kPhotos[0]}, {152, kPhotos[1]}, {156, kPhotos[2]}, {160, kPhotos[3]}}) {
+        SCOPED_TRACE(id);
+        auto it = movie->dictionary.find(id);
+        ASSERT_NE(it, movie->dictionary.end());
+        ASSERT_EQ(it->second->kind(), rt::CharacterKind::Bitmap);
+        const auto& bitmap = static_cast<const rt::BitmapDef&>(*it->second);
+        EXPECT_EQ(bitmap.width, photo.width);
+        EXPECT_EQ(bitmap.height, photo.height);
+        EXPECT_TRUE(bitmap.hasAlpha);
+        EXPECT_EQ(bitmap.source, std::string("procedural:") + photo.name);
+        EXPECT_TRUE(render::pictures::draw(photo.name, photo.width, photo.height)) << "a picture we draw";
+    }
+}
+
+}  // namespace
