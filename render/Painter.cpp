@@ -197,7 +197,7 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
                 shapes_.prepare(static_cast<const rt::ShapeDef&>(*def).graphics);
                 break;
             case rt::CharacterKind::Bitmap:
-                bitmaps_.source(static_cast<const rt::BitmapDef&>(*def));
+                bitmaps_.prepare(static_cast<const rt::BitmapDef&>(*def));  // drawn on a worker meanwhile
                 break;
             case rt::CharacterKind::TextField: {
                 const auto& field = static_cast<const rt::TextFieldDef&>(*def);

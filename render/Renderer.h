@@ -35,8 +35,9 @@ public:
     // Draws into an ARGB32 image surface from its top left corner.
     void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_surface_t* target, double scale);
 
-    // Gets the first frames ready ahead of time: the outlines and gradients of every shape, every bitmap
-    // decoded, and the glyphs of every text (and the digits, for scores) drawn once at `scale`. Optional.
+    // Gets the later frames ready ahead of time: the outlines and gradients of every shape, every bitmap
+    // (drawn on worker threads, picked up when first shown), and the glyphs of every text (and the
+    // digits, for scores) at `scale`. Optional; call it after the first frame is on screen.
     void warmUp(const rt::MovieDef& movie, double scale);
 
     // Forgets every cached picture (for instance when memory is short); the next frame rebuilds them.

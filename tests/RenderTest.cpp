@@ -499,7 +499,7 @@ TEST(RenderTest, AButtonShowsTheDrawingOfItsState) {
 
 struct FieldCase {
     const char* what;
-    std::string text;
+    const char* text;
     rt::TextAlign align = rt::TextAlign::Left;
     bool wordWrap = false;
 };
