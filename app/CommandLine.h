@@ -15,7 +15,7 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::string> script;  // headless commands from this file instead of stdin
     std::uint64_t seed = 1;             // Math.random's seed in headless runs
-    double scale = 1;                   // pixels per stage point, for the window and screenshots
+    std::optional<double> scale;        // pixels per stage point, for the window and screenshots
     bool help = false;
 
     friend bool operator==(const CommandLine&, const CommandLine&) = default;

@@ -415,7 +415,7 @@ int runHeadless(const CommandLine& options, std::istream& in, std::ostream& out,
 
     rt::SilentSoundOutput silence;
     Game game(std::move(movie), options.seed, silence);
-    playHeadless(game, options.scale, options.script ? scriptFile : in, out, err);
+    playHeadless(game, options.scale.value_or(1), options.script ? scriptFile : in, out, err);
     return 0;
 }
 

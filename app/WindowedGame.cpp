@@ -1,13 +1,307 @@
 #include "app/WindowedGame.h"
 
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/FrameClock.h"
+#include "app/Game.h"
+#include "app/Letterbox.h"
+#include "app/PointerRouter.h"
+#include "app/SdlSoundOutput.h"
+#include "app/SdlWindow.h"
+#include "app/WindowActivity.h"
+#include "render/Renderer.h"
 
 namespace app {
 
-// Stand-in until the SDL shell is written: says so and fails, so nobody mistakes it for a game.
-int runWindowed(const CommandLine&) {
-    std::cerr << "shootout: the windowed game is not built yet; use --headless\n";
-    return 1;
+namespace {
+
+constexpr const char* kTitle = "Penalty shoot-out";
+
+// One windowed game from its first frame until the window closes: feeds the player wall-clock time,
+// window events and pointer input, draws what changed and sleeps in between.
+class Shell {
+public:
+    Shell(SdlWindow& window, Game& game, SdlSoundOutput& sound)
+        : window_(window), game_(game), sound_(sound), clock_(SDL_GetTicks64()) {
+        relayout();
+    }
+
+    // Returns the exit code once the window is closed.
+    int run();
+
+private:
+    rt::Player& player() { return game_.player(); }
+    std::int64_t now() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+
+    void handle(const SDL_Event& event);
+    void handleWindow(const SDL_WindowEvent& event);
+    void changeActivity(WindowActivity::Change change);
+    void apply(std::optional<PointerRouter::Action> action);
+    rt::Point fingerPoint(const SDL_TouchFingerEvent& finger) const;
+    void relayout();
+    void drawIfNeeded();
+
+    SdlWindow& window_;
+    Game& game_;
+    SdlSoundOutput& sound_;
+    render::Renderer renderer_;
+    FrameClock clock_;
+    WindowActivity activity_;
+    PointerRouter pointer_;
+    Letterbox letterbox_;
+
+    bool quit_ = false;
+    bool mustRender_ = true;   // the picture is out of date whatever the stage says
+    bool mustPresent_ = true;  // the window needs the picture again (exposed)
+    std::uint64_t drawnChange_ = 0;
+};
+
+int Shell::run() {
+    bool soundOpened = false;
+    while (!quit_) {
+        clock_.advanceTo(now(), player());
+        drawIfNeeded();
+        // The audio device is asked for once the first frame is up, since opening it can take a
+        // while; the loading screen plays no sound.
+        if (!soundOpened) {
+            sound_.open(game_.movie());
+            soundOpened = true;
+        }
+        // Sleeps until the next tick or due timer, or a window event; while paused only an event.
+        const std::optional<std::int64_t> sleep = clock_.sleepAt(now(), player());
+        SDL_Event event;
+        const bool woken =
+            sleep ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(*sleep, 1000)))
+                  : SDL_WaitEvent(&event);
+        if (!woken) continue;
+        // Ticks due before the event run before it, as they would have had it come a moment later.
+        clock_.advanceTo(now(), player());
+        handle(event);
+        // The wait has just read the window system's queue: the rest is taken without asking it again,
+        // which on X11 is a round of socket reads each time.
+        while (!quit_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(event);
+    }
+    return 0;
+}
+
+void Shell::handle(const SDL_Event& event) {
+    // Should SDL still make up mouse events for touches, they are left out: the finger events are
+    // the ones used.
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(event.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                apply(pointer_.mouseDown({double(event.button.x), double(event.button.y)}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                apply(pointer_.mouseUp({double(event.button.x), double(event.button.y)}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                apply(pointer_.mouseMove({double(event.motion.x), double(event.motion.y)}));
+            break;
+        case SDL_FINGERDOWN:
+            apply(pointer_.fingerDown(event.tfinger.fingerId, fingerPoint(event.tfinger)));
+            break;
+        case SDL_FINGERMOTION:
+            apply(pointer_.fingerMove(event.tfinger.fingerId, fingerPoint(event.tfinger)));
+            break;
+        case SDL_FINGERUP:
+            apply(pointer_.fingerUp(event.tfinger.fingerId, fingerPoint(event.tfinger)));
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            window_.dropTexture();
+            mustRender_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Shell::handleWindow(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            changeActivity(WindowActivity::Change::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            changeActivity(WindowActivity::Change::FocusGained);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            changeActivity(WindowActivity::Change::Minimised);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            changeActivity(WindowActivity::Change::Restored);
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            changeActivity(WindowActivity::Change::Hidden);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            changeActivity(WindowActivity::Change::Shown);
+            mustPresent_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            relayout();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            mustPresent_ = true;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            apply(pointer_.mouseLeft());
+            break;
+        default:
+            break;
+    }
+}
+
+void Shell::changeActivity(WindowActivity::Change change) {
+    const bool wasActive = activity_.active();
+    const bool active = activity_.apply(change);
+    if (active == wasActive) return;
+    if (active) {
+        clock_.resume(now(), player());
+        sound_.resumeAll();
+    } else {
+        // A press going on when the focus goes may never see its release: it ends here, off the
+        // stage, so no button stays held down and nothing is clicked.
+        apply(pointer_.cancel());
+        clock_.pause(now(), player());
+        sound_.pauseAll();
+    }
+}
+
+void Shell::apply(std::optional<PointerRouter::Action> action) {
+    if (!action) return;
+    const rt::Point at = letterbox_.toStage(action->at);
+    switch (action->kind) {
+        case PointerRouter::Kind::Down:
+            player().pointerDown(at);
+            break;
+        case PointerRouter::Kind::Move:
+            player().pointerMove(at);
+            break;
+        case PointerRouter::Kind::Up:
+            player().pointerUp(at);
+            break;
+    }
+}
+
+rt::Point Shell::fingerPoint(const SDL_TouchFingerEvent& finger) const {
+    // Finger positions come as fractions of the window.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.window(), &width, &height);
+    return {double(finger.x) * width, double(finger.y) * height};
+}
+
+void Shell::relayout() {
+    const rt::MovieDef& movie = game_.movie();
+    Letterbox fresh = window_.layout(movie.width, movie.height);
+    mustPresent_ = true;  // the bars change with the window even when the picture stays
+    if (fresh == letterbox_) return;
+    letterbox_ = fresh;
+    mustRender_ = true;
+}
+
+void Shell::drawIfNeeded() {
+    const std::uint64_t change = player().stage().changeCount();
+    if (mustRender_ || change != drawnChange_) {
+        const PixelRect& picture = letterbox_.picture();
+        const double scale = letterbox_.scale();
+        const rt::MovieDef& movie = game_.movie();
+        const bool painted = window_.paint(picture, [&](cairo_surface_t* surface) {
+            // The picture's size is the stage's rounded to whole pixels, so the stage may fall short
+            // of its last column or row by a fraction of a pixel: that sliver gets the background.
+            const int coveredWidth = static_cast<int>(std::floor(movie.width * scale));
+            const int coveredHeight = static_cast<int>(std::floor(movie.height * scale));
+            if (coveredWidth < picture.width || coveredHeight < picture.height) {
+                cairo_t* cr = cairo_create(surface);
+                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_rgb(cr, ((movie.background >> 16) & 0xff) / 255.0,
+                                     ((movie.background >> 8) & 0xff) / 255.0,
+                                     (movie.background & 0xff) / 255.0);
+                cairo_rectangle(cr, coveredWidth, 0, picture.width - coveredWidth, picture.height);
+                cairo_rectangle(cr, 0, coveredHeight, picture.width, picture.height - coveredHeight);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+            }
+            renderer_.draw(player().stage(), movie, surface, scale);
+        });
+        // Minimised windows have no picture; the next change or restore draws again.
+        if (painted) {
+            drawnChange_ = change;
+            mustRender_ = false;
+            mustPresent_ = true;
+        }
+    }
+    if (mustPresent_) {
+        window_.present(letterbox_.picture());
+        mustPresent_ = false;
+    }
+}
+
+}  // namespace
+
+int runWindowed(const CommandLine& options) {
+    std::unique_ptr<rt::MovieDef> movie = loadGameMovie(std::cerr);
+    if (!movie) return 1;
+
+    // Touches are read as finger events; SDL's made-up mouse events for them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The click that brings the window back to the front also plays, as on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A game of buttons has no long passive watching for which to keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+    // Without --scale the window fits the screen.
+    std::string error;
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::open(kTitle, movie->width, movie->height, options.scale, error);
+    if (!window) {
+        std::cerr
+            << "shootout: cannot open a window (" << error
+            << "); run under a virtual display, e.g. xvfb-run ./build/release/shootout, or use --headless\n";
+        SDL_Quit();
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        SdlSoundOutput sound(std::cerr);
+        std::random_device entropy;
+        const std::uint64_t seed = (std::uint64_t(entropy()) << 32) ^ entropy() ^ SDL_GetPerformanceCounter();
+        Game game(std::move(movie), seed, sound);
+        game.start();
+        Shell shell(*window, game, sound);
+        exitCode = shell.run();
+    }
+    window.reset();
+    SDL_Quit();
+    return exitCode;
 }
 
 }  // namespace app
+
+// In debug builds the address sanitizer checks for leaks at exit. libdbus, which SDL loads to talk to
+// the desktop, keeps an allocation of its own for the life of the process (it would free it only in
+// dbus_shutdown, which SDL does not call); it is not the game's and must not turn a clean exit into
+// a failure.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -11,7 +11,7 @@ using app::CommandLineError;
 using app::parseCommandLine;
 
 CommandLine headless(std::uint64_t seed = 1, std::optional<std::string> script = std::nullopt,
-                     double scale = 1) {
+                     std::optional<double> scale = std::nullopt) {
     CommandLine options;
     options.headless = true;
     options.seed = seed;
@@ -20,7 +20,7 @@ CommandLine headless(std::uint64_t seed = 1, std::optional<std::string> script =
     return options;
 }
 
-CommandLine windowed(double scale = 1) {
+CommandLine windowed(std::optional<double> scale = std::nullopt) {
     CommandLine options;
     options.scale = scale;
     return options;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+
+#include "runtime/Geometry.h"
+
+namespace app {
+
+// A rectangle of output pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where the stage sits in a window: as large as fits with its aspect kept, centred, the rest left to
+// bars. SDL reports pointer positions in window coordinates, which on a high-DPI screen are points
+// while the picture is drawn in pixels, so both sizes are given.
+class Letterbox {
+public:
+    Letterbox() = default;
+    // `stageWidth` × `stageHeight` in stage points; the window in window coordinates; the drawable in
+    // output pixels.
+    Letterbox(double stageWidth, double stageHeight, int windowWidth, int windowHeight, int pixelWidth,
+              int pixelHeight);
+
+    // Output pixels per stage point; 0 while the window has no area (minimised).
+    double scale() const { return scale_; }
+    // The stage's picture, in output pixels. Its size is what the renderer draws, so it is shown 1:1.
+    const PixelRect& picture() const { return picture_; }
+
+    // The stage point under a window point. Points over the bars land outside the stage, so that a
+    // press dragged off the picture still releases where the player can tell it missed.
+    rt::Point toStage(rt::Point window) const;
+
+    friend bool operator==(const Letterbox&, const Letterbox&) = default;
+
+private:
+    double scale_ = 0;
+    PixelRect picture_;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    double pixelsPerWindowX_ = 1;
+    double pixelsPerWindowY_ = 1;
+};
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// How large to open the window, in window coordinates, for a stage of `stageWidth` × `stageHeight`:
+// `scale` window coordinates to the stage point when given; else with the stage's aspect, as tall
+// as `fraction` of the screen's usable height (`screenWidth` × `screenHeight`) and no wider than
+// that fraction of its width.
+WindowSize initialWindowSize(double stageWidth, double stageHeight, std::optional<double> scale,
+                             int screenWidth, int screenHeight, double fraction = 0.8);
+
+}  // namespace app
