@@ -62,8 +62,10 @@ void MainTimeline::frame1() {
 
 void MainTimeline::loading() {
     // The stage's load progress, not this clip's own: the counts are read through the stage.
-    std::uint32_t loaded = stage()->loaderInfo().bytesLoaded;
-    std::uint32_t total = stage()->loaderInfo().bytesTotal;
+    rt::Stage* onStage = stage();
+    if (!onStage) throw rt::ScriptError("the main timeline is not on the stage");
+    std::uint32_t loaded = onStage->loaderInfo().bytesLoaded;
+    std::uint32_t total = onStage->loaderInfo().bytesTotal;
     if (loaded < total) return;
     removeEventListener<&MainTimeline::loading>(rt::EventType::EnterFrame);
     play();

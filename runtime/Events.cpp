@@ -18,6 +18,9 @@ std::string_view eventTypeName(EventType type) {
 }
 
 void EventDispatcher::addEventListener(EventType type, Listener listener) {
+    // A listener whose owner is gone can never run again; dropping it also keeps a new object that
+    // happens to reuse the old one's address from being taken for it.
+    std::erase_if(list(type), [](const Listener& l) { return l.life.expired(); });
     if (hasListener(type, listener.key)) return;
     list(type).push_back(std::move(listener));
 }

@@ -150,7 +150,7 @@ void Player::queueFrameScript(MovieClip& clip, int frame) {
     scriptScopes_.back().push_back({&clip, clip.lifeToken(), frame});
 }
 
-void Player::runScriptsOf(const std::function<void()>& change) {
+void Player::runScriptsOf(const std::function<void()>& change, std::vector<QueuedScript>* keep) {
     if (jumpNesting_ >= kMaxJumpNesting) throw ScriptError("frame jumps nested too deeply");
     ++jumpNesting_;
     scriptScopes_.emplace_back();
@@ -163,8 +163,11 @@ void Player::runScriptsOf(const std::function<void()>& change) {
     }
     std::vector<QueuedScript> queue = std::move(scriptScopes_.back());
     scriptScopes_.pop_back();
-    runQueue(queue);
     --jumpNesting_;
+    if (keep)
+        *keep = std::move(queue);
+    else
+        runQueue(queue);
 }
 
 void Player::runQueue(std::vector<QueuedScript>& queue) {
@@ -209,6 +212,8 @@ void Player::advance(std::int64_t ms) {
         } else {
             timers_.fireDue(now_, frameInterval_, *this);
         }
+        // No script runs between two steps of a long advance: what they removed can go now.
+        if (entryDepth_ == 1) graveyard_.clear();
     }
     now_ = target;
 }
@@ -228,11 +233,11 @@ void Player::tick() {
     std::vector<Watched> objects;
     collect(*stage_, objects);
 
-    scriptScopes_.emplace_back();
-    for (const Watched& w : objects)
-        if (auto* clip = dynamic_cast<MovieClip*>(w.object); clip && w.alive()) clip->advanceFrame();
-    std::vector<QueuedScript> queue = std::move(scriptScopes_.back());
-    scriptScopes_.pop_back();
+    std::vector<QueuedScript> queue;
+    runScriptsOf([&] {
+        for (const Watched& w : objects)
+            if (auto* clip = dynamic_cast<MovieClip*>(w.object); clip && w.alive()) clip->advanceFrame();
+    }, &queue);
 
     broadcast(EventType::EnterFrame);
     timers_.fireDue(now_, std::nullopt, *this);
@@ -284,6 +289,7 @@ void Player::pointerUp(Point at) {
 // Up everywhere but under the pointer: over there, or down while the press that began on it lasts.
 void Player::updateButtonStates() {
     SimpleButton* under = buttonAt(pointer_);
+    SimpleButton* pressed = pressedLife_.expired() ? nullptr : pressed_;
     std::vector<Watched> objects;
     collect(*stage_, objects);
     for (const Watched& w : objects) {
@@ -291,7 +297,7 @@ void Player::updateButtonStates() {
         if (!button) continue;
         SimpleButton::State state = SimpleButton::State::Up;
         if (button == under)
-            state = pointerPressed_ && button == pressed_ ? SimpleButton::State::Down : SimpleButton::State::Over;
+            state = pointerPressed_ && button == pressed ? SimpleButton::State::Down : SimpleButton::State::Over;
         button->setState(state);
     }
 }

@@ -77,7 +77,7 @@ public:
     std::unique_ptr<DisplayObject> instantiate(int character);
     void queueFrameScript(MovieClip& clip, int frame);
     // Runs `change` and then the frame scripts it queued, before returning.
-    void runScriptsOf(const std::function<void()>& change);
+    void runScriptsOf(const std::function<void()>& change) { runScriptsOf(change, nullptr); }
     // Calls `call`; a script error ends it and is reported in one line naming `what`.
     void runGuarded(std::string_view what, const std::function<void()>& call);
     // Keeps a removed object until no script can still be running on it.
@@ -92,6 +92,8 @@ private:
     };
     class Entry;  // marks a call from outside; the last one out clears the graveyard
 
+    // With `keep`, the queued scripts are handed back instead of run (the tick runs them later).
+    void runScriptsOf(const std::function<void()>& change, std::vector<QueuedScript>* keep);
     std::unique_ptr<MovieClip> createClip(int character, const std::string& className);
     void tick();
     void runQueue(std::vector<QueuedScript>& queue);

@@ -147,6 +147,18 @@ TEST_F(PlayerTest, OneMethodOfOneObjectIsOneListener) {
     EXPECT_EQ(b.listenerCount(rt::EventType::Click), 1u);
 }
 
+TEST_F(PlayerTest, AListenerWhoseOwnerIsGoneIsDroppedAndNeverCalled) {
+    auto p = start();
+    rt::SimpleButton& b = button(*p);
+    auto passer = std::make_unique<ScriptedClip>();
+    b.addEventListener(rt::EventType::Click, passer->bind<&ScriptedClip::onClick>());
+    passer.reset();
+    b.dispatchEvent(rt::EventType::Click, p->player);
+    EXPECT_TRUE(log.empty());
+    b.addEventListener(rt::EventType::Click, root(*p).bind<&ScriptedClip::onMouseDown>());
+    EXPECT_EQ(b.listenerCount(rt::EventType::Click), 1u);
+}
+
 TEST_F(PlayerTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
     auto p = start();
     ScriptedClip& r = root(*p);
