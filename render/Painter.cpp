@@ -100,7 +100,8 @@ void Painter::drawObject(const rt::DisplayObject& o, const cairo_matrix_t& paren
     const cairo_matrix_t m = compose(parent, toCairo(p.matrix));
     const rt::ColorTransform ct = concat(inherited, p.colorTransform);
     if (invisible(ct)) return;
-    if (p.cacheAsBitmap || !p.filters.empty() || blendNeedsGroup(p.blend) || !tintsExactly(o, ct)) {
+    if (p.cacheAsBitmap || !p.filters.empty() || blendNeedsGroup(p.blend) || !tintsExactly(o, ct) ||
+        costlyDrawing(o, ct)) {
         drawLayered(o, m, ct, t);
         return;
     }

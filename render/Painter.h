@@ -52,6 +52,7 @@ private:
 
     bool tintsExactly(const rt::DisplayObject& o, const rt::ColorTransform& ct) const;
     static bool worthAPicture(const rt::DisplayObject& o);
+    static bool costlyDrawing(const rt::DisplayObject& o, const rt::ColorTransform& ct);
     DeviceBox deviceBounds(const rt::DisplayObject& o, const cairo_matrix_t& m);
     int filterSpread(const std::vector<rt::Filter>& filters, bool vertical) const;
     void collectMask(const rt::DisplayObject& o, const cairo_matrix_t& m, std::vector<MaskOutline>& out);

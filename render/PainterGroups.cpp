@@ -66,23 +66,42 @@ bool Painter::worthAPicture(const rt::DisplayObject& o) {
     return false;
 }
 
+// Whether `o` is a drawing that costs far more to fill than to copy (gradients, strokes, many paths),
+// shown untinted, so that a picture of it laid over gives what drawing it would. Bitmap fills are left
+// out: they are copied one to one already.
+bool Painter::costlyDrawing(const rt::DisplayObject& o, const rt::ColorTransform& ct) {
+    if (!ct.isIdentity() || o.props().blend != rt::BlendMode::Normal) return false;
+    const auto* graphic = dynamic_cast<const rt::Graphic*>(&o);
+    const rt::CharacterDef* def = graphic ? graphic->definition() : nullptr;
+    if (!def || def->kind() != rt::CharacterKind::Shape) return false;
+    const rt::ShapeGraphics& g = static_cast<const rt::ShapeDef*>(def)->graphics;
+    constexpr std::size_t kManyPaths = 8;
+    auto is = [&](rt::Fill::Kind kind) {
+        return std::any_of(g.fills.begin(), g.fills.end(), [&](const rt::Fill& f) { return f.kind == kind; });
+    };
+    if (is(rt::Fill::Kind::Bitmap)) return false;
+    return !g.strokes.empty() || g.paths.size() > kManyPaths || is(rt::Fill::Kind::Linear) ||
+           is(rt::Fill::Kind::Radial);
+}
+
 void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& m, const rt::ColorTransform& ct,
                           const Target& t) {
     const rt::PlaceProps& p = o.props();
     const bool filtered = !p.filters.empty();
-    if (p.cacheAsBitmap || filtered) {
-        auto placed = pictures_.find(
-            o, m, *stage_, [&] { return deviceBounds(o, m).pixels(); },
-            [&](cairo_surface_t* surface, const PixelRect& rect) { paint(surface, rect, o, m, true); });
-        if (placed) {
-            composite(placed->surface, placed->at, ct, p.blend, false, t);
-            return;
-        }
-        // Not kept: with nothing else calling for a group, it is drawn like any other.
-        if (!filtered && !blendNeedsGroup(p.blend) && tintsExactly(o, ct)) {
-            drawContent(o, m, ct, t);
-            return;
-        }
+    // A group whose content held still (a fade, say) is laid over from a kept picture rather than drawn
+    // again. Instances cached as bitmaps, and filtered ones, follow moves by whole pixels, as the
+    // player shows them; other groups only where the picture gives the very pixels drawing would.
+    auto placed = pictures_.find(
+        o, m, *stage_, p.cacheAsBitmap || filtered, [&] { return deviceBounds(o, m).pixels(); },
+        [&](cairo_surface_t* surface, const PixelRect& rect) { paint(surface, rect, o, m, true); });
+    if (placed) {
+        composite(placed->surface, placed->at, ct, p.blend, false, t);
+        return;
+    }
+    // Not kept: with nothing else calling for a group, it is drawn like any other.
+    if (!filtered && !blendNeedsGroup(p.blend) && tintsExactly(o, ct)) {
+        drawContent(o, m, ct, t);
+        return;
     }
     // A group for this frame only, no larger than what can show; filters may pull in pixels from
     // beyond the clip.

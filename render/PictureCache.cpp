@@ -1,6 +1,9 @@
 #include "render/PictureCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "render/Signature.h"
 
@@ -10,8 +13,14 @@ namespace {
 
 // Pictures wider or taller than this are not kept.
 constexpr int kMaxSide = 4096;
-// After changing this many frames in a row a subtree is drawn directly until it holds still again.
+// After showing this many new drawings in a row an instance is drawn directly, until it shows a drawing
+// again (held, or come back): making a picture only pays when it is shown more than once.
 constexpr int kRestlessFrames = 2;
+// A picture not shown for this many frames (ten seconds of play) is let go.
+constexpr std::uint64_t kKeepFrames = 240;
+// Beyond this much picture memory the pictures shown longest ago go first: the goalkeeper's, ball's and
+// shadow's drawings of a kick at three pixels to the point fit several times over.
+constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
 
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -19,71 +28,121 @@ bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 }  // namespace
 
-std::optional<PictureCache::Placed> PictureCache::find(const rt::DisplayObject& o, const cairo_matrix_t& m,
-                                                       const rt::Stage& stage,
-                                                       const std::function<PixelRect()>& bounds,
-                                                       const Paint& paint) {
-    auto it = pictures_.find(&o);
-    if (it != pictures_.end() && (it->second.life.expired() || !sameOwner(it->second.life, o.lifeToken()))) {
-        pictures_.erase(it);
-        it = pictures_.end();
-    }
-    if (it == pictures_.end()) {
-        it = pictures_.emplace(&o, Picture{}).first;
-        it->second.life = o.lifeToken();
-        it->second.signature = subtreeSignature(o);
-        it->second.changeCount = stage.changeCount();
-        it->second.xx = m.xx, it->second.yx = m.yx, it->second.xy = m.xy, it->second.yy = m.yy;
-        it->second.valid = redraw(it->second, m, bounds, paint);
-    } else {
-        Picture& p = it->second;
-        const bool sameTurn = p.xx == m.xx && p.yx == m.yx && p.xy == m.xy && p.yy == m.yy;
-        // The change counter is global: only when it moved is the subtree itself looked at.
-        const bool unchanged =
-            sameTurn && (p.changeCount == stage.changeCount() || subtreeSignature(o) == p.signature);
-        p.changeCount = stage.changeCount();
-        if (unchanged) {
-            p.changes = 0;
-            if (!p.valid) p.valid = redraw(p, m, bounds, paint);
-        } else {
-            p.signature = subtreeSignature(o);
-            p.xx = m.xx, p.yx = m.yx, p.xy = m.xy, p.yy = m.yy;
-            p.valid = ++p.changes < kRestlessFrames && redraw(p, m, bounds, paint);
-        }
-    }
-    Picture& p = it->second;
-    p.used = true;
-    if (!p.valid) return std::nullopt;
-    PixelRect at = p.rect;
-    at.x += int(std::lround(m.x0 - p.tx));
-    at.y += int(std::lround(m.y0 - p.ty));
-    return Placed{p.surface.get(), at};
+std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::uint64_t>{}(k.signature);
+    for (double v : {k.xx, k.yx, k.xy, k.yy, k.phaseX, k.phaseY})
+        h = h * 0x9e3779b97f4a7c15ull + std::hash<double>{}(v);
+    return h;
 }
 
-bool PictureCache::redraw(Picture& p, const cairo_matrix_t& m, const std::function<PixelRect()>& bounds,
-                          const Paint& paint) {
+PictureCache::Key PictureCache::keyOf(std::uint64_t signature, const cairo_matrix_t& m) {
+    return {signature, m.xx, m.yx, m.xy, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)};
+}
+
+std::optional<PictureCache::Placed> PictureCache::find(const rt::DisplayObject& o, const cairo_matrix_t& m,
+                                                       const rt::Stage& stage, bool snap,
+                                                       const std::function<PixelRect()>& bounds,
+                                                       const Paint& paint) {
+    auto it = shown_.find(&o);
+    if (it != shown_.end() && (it->second.life.expired() || !sameOwner(it->second.life, o.lifeToken()))) {
+        shown_.erase(it);
+        it = shown_.end();
+    }
+    const bool seenBefore = it != shown_.end();
+    if (!seenBefore) it = shown_.emplace(&o, Shown{}).first;
+    Shown& s = it->second;
+    if (!seenBefore) s.life = o.lifeToken();
+    s.used = true;
+    // The change counter is global: only when it moved is the subtree itself looked at.
+    const std::uint64_t signature =
+        seenBefore && s.changeCount == stage.changeCount() ? s.key.signature : subtreeSignature(o);
+    s.changeCount = stage.changeCount();
+
+    const Key key = keyOf(signature, m);
+    Picture* p = nullptr;
+    if (auto found = pictures_.find(key); found != pictures_.end()) {
+        p = &found->second;
+        s.key = key;
+    } else if (auto last = pictures_.find(s.key); snap && seenBefore && last != pictures_.end() &&
+                                                  s.key.signature == signature && s.key.sameTurn(key)) {
+        p = &last->second;  // only moved: shifted by whole pixels, as cached instances are
+    }
+    if (p) {
+        s.misses = 0;
+    } else {
+        s.key = key;
+        const bool cameBack = unpictured_.erase(key) > 0;
+        if (++s.misses < kRestlessFrames || cameBack) p = make(key, m, bounds, paint);
+        if (!p) unpictured_[key] = frame_;
+    }
+    if (!p) return std::nullopt;
+    p->lastUsed = frame_;
+    PixelRect at = p->rect;
+    at.x += int(std::lround(m.x0 - p->tx));
+    at.y += int(std::lround(m.y0 - p->ty));
+    return Placed{p->surface.get(), at};
+}
+
+PictureCache::Picture* PictureCache::make(const Key& key, const cairo_matrix_t& m,
+                                          const std::function<PixelRect()>& bounds, const Paint& paint) {
     const PixelRect r = bounds();
-    if (r.empty() || r.width > kMaxSide || r.height > kMaxSide) return false;
-    spares_.give(std::move(p.surface));
-    p.surface = spares_.take(r.width, r.height);
-    if (!p.surface) return false;
-    paint(p.surface.get(), r);
+    if (r.empty() || r.width > kMaxSide || r.height > kMaxSide) return nullptr;
+    SurfacePtr surface = spares_.take(r.width, r.height);
+    if (!surface) return nullptr;
+    paint(surface.get(), r);
+    Picture& p = pictures_[key];
+    p.surface = std::move(surface);
     p.rect = r;
     p.tx = m.x0;
     p.ty = m.y0;
-    return true;
+    return &p;
+}
+
+std::size_t PictureCache::bytesOf(const Picture& p) const {
+    return std::size_t(cairo_image_surface_get_stride(p.surface.get())) *
+           std::size_t(cairo_image_surface_get_height(p.surface.get()));
 }
 
 void PictureCache::endFrame() {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.used && !it->second.life.expired()) {
-            ++it;
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        if (!it->second.used || it->second.life.expired()) {
+            it = shown_.erase(it);
             continue;
         }
-        spares_.give(std::move(it->second.surface));
-        it = pictures_.erase(it);
+        it->second.used = false;
+        ++it;
     }
-    for (auto& entry : pictures_) entry.second.used = false;
+    std::erase_if(unpictured_, [&](const auto& entry) { return frame_ - entry.second > kKeepFrames; });
+
+    std::size_t bytes = 0;
+    std::vector<std::pair<std::uint64_t, Key>> byAge;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            spares_.give(std::move(it->second.surface));
+            it = pictures_.erase(it);
+            continue;
+        }
+        bytes += bytesOf(it->second);
+        byAge.emplace_back(it->second.lastUsed, it->first);
+        ++it;
+    }
+    if (bytes > kKeptBytes) {
+        std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [lastUsed, key] : byAge) {
+            if (bytes <= kKeptBytes || lastUsed == frame_) break;  // this frame's pictures stay
+            auto it = pictures_.find(key);
+            bytes -= bytesOf(it->second);
+            spares_.give(std::move(it->second.surface));
+            pictures_.erase(it);
+        }
+    }
+    ++frame_;
+}
+
+void PictureCache::clear() {
+    pictures_.clear();
+    unpictured_.clear();
+    shown_.clear();
 }
 
 }  // namespace render

@@ -2,6 +2,11 @@
 
 // Pictures of subtrees kept from frame to frame: instances cached as bitmaps, and those with filters,
 // whose pixel work is too dear to repeat while nothing changes.
+//
+// Pictures are kept by what they show (the subtree's signature, its scale and rotation, and where it
+// falls within a device pixel), not by instance: animations hold each drawing for a few frames and come
+// back to the same drawings (a goalkeeper's dive, a ball's flight, a shadow's pose), so a picture made
+// once serves every later frame that shows the same drawing.
 
 #include <cairo.h>
 
@@ -30,36 +35,57 @@ public:
     // Draws `o`'s content (filters included) into `surface`, which stands for `rect` of the device.
     using Paint = std::function<void(cairo_surface_t* surface, const PixelRect& rect)>;
 
-    // The picture of `o` drawn through `toDevice`, painted again when `o`'s subtree changed or its scale
-    // or rotation did. A move only shifts it, by whole pixels. None when `o` keeps changing frame after
-    // frame (keeping a picture would only add work) or is too large: then draw it directly.
+    // The picture of `o` drawn through `toDevice`: one kept from an earlier frame that showed the same
+    // drawing, or a new one. With `snap` (instances cached as bitmaps, and filtered ones) an instance
+    // that only moved has its picture shifted by whole pixels; without, a picture serves only where it
+    // gives the very pixels drawing would. None when `o` keeps changing to drawings not seen before (a
+    // picture would only add work; one is made when such a drawing comes back) or is too large: then
+    // draw it directly.
     std::optional<Placed> find(const rt::DisplayObject& o, const cairo_matrix_t& toDevice,
-                               const rt::Stage& stage, const std::function<PixelRect()>& bounds,
+                               const rt::Stage& stage, bool snap, const std::function<PixelRect()>& bounds,
                                const Paint& paint);
 
-    // Lets go of the pictures of objects that were not drawn this frame.
+    // Lets go of pictures not shown for a while, and of the oldest ones beyond the memory allowed.
     void endFrame();
-    void clear() { pictures_.clear(); }
+    void clear();
 
 private:
+    // What decides a picture's pixels.
+    struct Key {
+        std::uint64_t signature = 0;
+        double xx = 0, yx = 0, xy = 0, yy = 0;  // scale and rotation
+        double phaseX = 0, phaseY = 0;          // the translation's place within a device pixel
+        bool operator==(const Key&) const = default;
+        bool sameTurn(const Key& k) const { return xx == k.xx && yx == k.yx && xy == k.xy && yy == k.yy; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
     struct Picture {
-        SurfacePtr surface;  // may be larger than `rect`: a redraw reuses it when it fits
+        SurfacePtr surface;  // may be larger than `rect`: a redraw reuses spare memory that fits
         PixelRect rect;      // device pixels it covered when drawn
         double tx = 0, ty = 0;
-        double xx = 0, yx = 0, xy = 0, yy = 0;
-        std::uint64_t signature = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    // What an instance showed last frame.
+    struct Shown {
+        Key key;
         std::uint64_t changeCount = 0;
         std::weak_ptr<const void> life;
-        bool valid = false;
-        int changes = 0;  // frames in a row in which the subtree changed
+        int misses = 0;  // frames in a row that showed a drawing with no picture yet
         bool used = false;
     };
 
-    bool redraw(Picture& p, const cairo_matrix_t& toDevice, const std::function<PixelRect()>& bounds,
-                const Paint& paint);
+    static Key keyOf(std::uint64_t signature, const cairo_matrix_t& m);
+    Picture* make(const Key& key, const cairo_matrix_t& m, const std::function<PixelRect()>& bounds,
+                  const Paint& paint);
+    std::size_t bytesOf(const Picture& p) const;
 
     SpareSurfaces& spares_;
-    std::unordered_map<const rt::DisplayObject*, Picture> pictures_;
+    std::unordered_map<Key, Picture, KeyHash> pictures_;
+    std::unordered_map<Key, std::uint64_t, KeyHash> unpictured_;  // drawings shown once, by last frame
+    std::unordered_map<const rt::DisplayObject*, Shown> shown_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace render

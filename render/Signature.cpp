@@ -5,7 +5,6 @@
 #include <type_traits>
 
 #include "runtime/DisplayObjectContainer.h"
-#include "runtime/MovieClip.h"
 #include "runtime/SimpleButton.h"
 #include "runtime/TextField.h"
 
@@ -67,8 +66,9 @@ void hashProps(Hasher& h, const rt::PlaceProps& p) {
 
 void hashObject(Hasher& h, const rt::DisplayObject& o, bool isRoot);
 
+// Which object shows it is left out: a timeline that puts a new instance of the same drawing in place
+// shows the same pixels, and pictures are kept by what they show.
 void hashContent(Hasher& h, const rt::DisplayObject& o) {
-    h.value(&o);
     h.value(o.characterId());
     h.value(o.depth());
     if (const auto* field = dynamic_cast<const rt::TextField*>(&o)) {
@@ -77,7 +77,8 @@ void hashContent(Hasher& h, const rt::DisplayObject& o) {
         h.value(button->state());
         for (const rt::DisplayObject* child : button->visibleChildren()) hashObject(h, *child, false);
     } else if (const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
-        if (const auto* clip = dynamic_cast<const rt::MovieClip*>(&o)) h.value(clip->currentFrame());
+        // A clip's frame number is left out: its children say all it shows, and a clip that moves on
+        // through frames showing the same thing (a ball carried along by a script) keeps its picture.
         h.value(container->children().size());
         for (const auto& child : container->children()) hashObject(h, *child, false);
     }
