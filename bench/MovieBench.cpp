@@ -147,7 +147,8 @@ void MoviePresentFrame(benchmark::State& state) {
     }
     const int w = int(320 * scale), h = int(480 * scale);
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    // As the window does under X11: the software renderer (see app/SdlWindow.cpp).
+    SDL_Renderer* sdlRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture =
         sdlRenderer ? SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)
                     : nullptr;
