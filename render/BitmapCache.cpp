@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,6 +116,37 @@ cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_
     return it->second.surface.get();
 }
 
+namespace {
+
+// Where a bitmap drawn through `pixelToDevice` goes when it is put down one to one: axis aligned, as a
+// copy at the size it is shown at (no larger than a copy is made for), its origin on a whole pixel.
+std::optional<PixelRect> oneToOne(const rt::BitmapDef& bitmap, const cairo_matrix_t& m) {
+    if (!(std::abs(m.xy) < 1e-9 && std::abs(m.yx) < 1e-9 && m.xx != 0 && m.yy != 0)) return std::nullopt;
+    const int w = std::max(1, int(std::lround(std::abs(m.xx) * std::max(1, bitmap.width))));
+    const int h = std::max(1, int(std::lround(std::abs(m.yy) * std::max(1, bitmap.height))));
+    if (w > 8192 || h > 8192) return std::nullopt;
+    const int x = int(std::round(m.x0)), y = int(std::round(m.y0));
+    return PixelRect{m.xx > 0 ? x : x - w, m.yy > 0 ? y : y - h, w, h};
+}
+
+}  // namespace
+
+std::optional<PixelRect> BitmapCache::wholePixels(const rt::BitmapDef& bitmap,
+                                                  const cairo_matrix_t& pixelToDevice) {
+    return oneToOne(bitmap, pixelToDevice);
+}
+
+void BitmapCache::prescale(const rt::BitmapDef& bitmap, double scale) {
+    if (drawing_.contains(&bitmap)) return;  // waiting for it would undo the drawing on a worker
+    cairo_surface_t* src = source(bitmap);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, scale, scale);
+    const auto shown = oneToOne(bitmap, m);
+    if (shown && (shown->width != cairo_image_surface_get_width(src) ||
+                  shown->height != cairo_image_surface_get_height(src)))
+        scaled(bitmap, src, shown->width, shown->height, true);
+}
+
 PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_t& pixelToDevice, bool smooth,
                                 bool repeat) {
     cairo_surface_t* src = source(bitmap);
@@ -129,18 +161,13 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
 
     cairo_surface_t* use = src;
     cairo_filter_t filter = smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
-    const bool axisAligned = std::abs(m.xy) < 1e-9 && std::abs(m.yx) < 1e-9 && m.xx != 0 && m.yy != 0;
-    if (axisAligned) {
-        const int tw = std::max(1, int(std::lround(std::abs(m.xx) * sw)));
-        const int th = std::max(1, int(std::lround(std::abs(m.yy) * sh)));
-        // Drawing through a scaling filter every frame is what makes bitmaps slow: a copy at the size it
-        // is shown at goes onto whole device pixels one to one (half a pixel off at most).
-        if (tw <= 8192 && th <= 8192) {
-            if (tw != sw || th != sh) use = scaled(bitmap, src, tw, th, smooth);
-            cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0),
-                              std::round(m.y0));
-            filter = CAIRO_FILTER_NEAREST;
-        }
+    // Drawing through a scaling filter every frame is what makes bitmaps slow: a copy at the size it is
+    // shown at goes onto whole device pixels one to one (half a pixel off at most).
+    if (const auto shown = oneToOne(bitmap, pixelToDevice)) {
+        if (shown->width != sw || shown->height != sh)
+            use = scaled(bitmap, src, shown->width, shown->height, smooth);
+        cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0), std::round(m.y0));
+        filter = CAIRO_FILTER_NEAREST;
     }
     if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
     PatternPtr p(cairo_pattern_create_for_surface(use));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "render/CairoUtil.h"
@@ -21,6 +22,18 @@ public:
     // as the source while the context's matrix is the identity. Null when the bitmap has no pixels.
     PatternPtr pattern(const rt::BitmapDef& bitmap, const cairo_matrix_t& pixelToDevice, bool smooth,
                        bool repeat);
+
+    // Makes the copy of `bitmap` at `scale` device pixels to its pixel ahead of time, as pattern() would
+    // when it is first shown unscaled, if its picture is at hand (recipes still drawing on a worker are
+    // left to their first frame). Copies not shown within the next few seconds are let go again.
+    void prescale(const rt::BitmapDef& bitmap, double scale);
+
+    // The whole device pixels pattern() covers when it puts `bitmap` down one to one (placed axis
+    // aligned: a copy at the shown size, its origin rounded to a pixel); none when it is drawn through a
+    // filter. Filling this rectangle rather than the bitmap's own, which may start part way into a pixel,
+    // keeps cairo on its quick path for pixel-aligned boxes and leaves no half-covered edge.
+    static std::optional<PixelRect> wholePixels(const rt::BitmapDef& bitmap,
+                                                const cairo_matrix_t& pixelToDevice);
 
     // Counts a drawn frame and lets go of resampled copies that have not been drawn for a while.
     void endFrame();

@@ -1,5 +1,8 @@
 #include "render/Painter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/SimpleButton.h"
 #include "runtime/TextField.h"
 
@@ -174,9 +177,15 @@ void Painter::drawBitmap(const rt::BitmapDef& bitmap, const cairo_matrix_t& m, c
     if (!p) return;
     cairo_identity_matrix(t.cr);
     cairo_set_source(t.cr, p.get());
-    cairo_set_matrix(t.cr, &m);
     cairo_new_path(t.cr);
-    cairo_rectangle(t.cr, 0, 0, bitmap.width, bitmap.height);
+    // A bitmap put down one to one covers whole pixels: filling those (not its own outline, which may
+    // start part way into a pixel) keeps a faded photo off cairo's masked path for unaligned edges.
+    if (const auto whole = BitmapCache::wholePixels(bitmap, m)) {
+        cairo_rectangle(t.cr, whole->x, whole->y, whole->width, whole->height);
+    } else {
+        cairo_set_matrix(t.cr, &m);
+        cairo_rectangle(t.cr, 0, 0, bitmap.width, bitmap.height);
+    }
     const double alpha = std::clamp(ct.alphaMul, 0.0, 1.0);
     if (alpha >= 1) {
         cairo_fill(t.cr);
@@ -191,6 +200,11 @@ void Painter::drawBitmap(const rt::BitmapDef& bitmap, const cairo_matrix_t& m, c
 void Painter::warmUp(const rt::MovieDef& movie, double scale) {
     if (movie_ != &movie) clear();
     movie_ = &movie;
+    // Picture memory mapped now rather than while playing: over a few kicks the ball's, goalkeeper's and
+    // shadow's poses fill about twenty screens' worth, and at any scale the kept pictures may grow to
+    // their 32 MB cap over a longer stretch. SpareSurfaces caps what is mapped.
+    const double screenBytes = std::ceil(movie.width * scale) * std::ceil(movie.height * scale) * 4;
+    if (screenBytes > 0) spares_.reserve(std::size_t(std::clamp(20 * screenBytes, 32e6, 1e9)));
     const std::string digits = "0123456789";
     for (const auto& [id, def] : movie.dictionary) {
         switch (def->kind()) {
@@ -199,6 +213,9 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
                 break;
             case rt::CharacterKind::Bitmap:
                 bitmaps_.prepare(static_cast<const rt::BitmapDef&>(*def));  // drawn on a worker meanwhile
+                // Photos are mostly shown at their own size: their copy at the output size is made now,
+                // not on the frame that first fades them in.
+                bitmaps_.prescale(static_cast<const rt::BitmapDef&>(*def), scale);
                 break;
             case rt::CharacterKind::TextField: {
                 const auto& field = static_cast<const rt::TextFieldDef&>(*def);

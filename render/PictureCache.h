@@ -62,7 +62,7 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Picture {
-        SurfacePtr surface;  // may be larger than `rect`: a redraw reuses spare memory that fits
+        SurfacePtr surface;  // exactly `rect`'s size, over memory recycled through SpareSurfaces
         PixelRect rect;      // device pixels it covered when drawn
         double tx = 0, ty = 0;
         std::uint64_t lastUsed = 0;

@@ -1,13 +1,18 @@
 #pragma once
 
-// Picture memory handed back by pictures that were let go, for the next picture to reuse: a fresh
-// allocation of a few megabytes costs more in page faults than drawing into it.
+// Picture memory handed back by pictures that were let go, for the next picture to reuse: fresh memory of
+// a few hundred kilobytes costs more in page faults than drawing into it, and animations keep bringing
+// new drawings (a goalkeeper's loop of poses) as old ones are let go.
+//
+// Each picture is a cairo image surface over memory of ours, cut from a few large chunks. When cairo
+// destroys the surface (the picture was evicted or dropped, whoever held it last), its block goes back
+// to the chunks rather than to the allocator, and the next picture that fits is cut from it. Past a cap
+// on the chunks, pictures get memory of their own, freed with them.
 
 #include <cairo.h>
 
-#include <cstdint>
-#include <cstring>
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "render/CairoUtil.h"
 
@@ -15,48 +20,33 @@ namespace render {
 
 class SpareSurfaces {
 public:
-    // A cleared ARGB32 surface of at least `width` × `height` (only that corner is cleared and meant
-    // to be used), or null when cairo cannot make one.
-    SurfacePtr take(int width, int height) {
-        for (std::size_t i = 0; i < spares_.size(); ++i) {
-            cairo_surface_t* s = spares_[i].get();
-            const int w = cairo_image_surface_get_width(s);
-            const int h = cairo_image_surface_get_height(s);
-            // Not when most of it would lie idle.
-            if (width <= w && height <= h && 2 * std::int64_t(width) * height >= std::int64_t(w) * h) {
-                SurfacePtr found = std::move(spares_[i]);
-                spares_.erase(spares_.begin() + std::ptrdiff_t(i));
-                clear(found.get(), width, height);
-                return found;
-            }
-        }
-        SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-        if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-        return s;
-    }
+    SpareSurfaces();
+    ~SpareSurfaces();
+    SpareSurfaces(const SpareSurfaces&) = delete;
+    SpareSurfaces& operator=(const SpareSurfaces&) = delete;
 
-    void give(SurfacePtr surface) {
-        if (!surface) return;
-        cairo_surface_set_device_offset(surface.get(), 0, 0);
-        spares_.push_back(std::move(surface));
-        if (spares_.size() > kKeep) spares_.erase(spares_.begin());
-    }
+    // A cleared ARGB32 surface of `width` × `height`, or null when it cannot be made.
+    SurfacePtr take(int width, int height);
+    // Lets go of a picture; its memory comes back once nothing else holds the surface.
+    void give(SurfacePtr surface);
+    // Maps and touches `bytes` of picture memory now (up to the cap), so that the first frames that
+    // make pictures take no page faults.
+    void reserve(std::size_t bytes);
+    // Frees the chunks no picture is cut from (pictures still out are unaffected).
+    void clear();
 
-    void clear() { spares_.clear(); }
+    // Memory not cut into pictures now, and memory taken in chunks, in bytes (for tests).
+    std::size_t spareBytes() const;
+    std::size_t mappedBytes() const;
+
+    // Most memory taken in chunks: a full picture cache (see PictureCache) and what is being redrawn.
+    static constexpr std::size_t kSpareBytes = std::size_t(48) << 20;
+
+    struct Store;
 
 private:
-    static constexpr std::size_t kKeep = 6;
-
-    static void clear(cairo_surface_t* s, int width, int height) {
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < height; ++y)
-            std::memset(data + std::size_t(y) * stride, 0, std::size_t(width) * 4);
-        cairo_surface_mark_dirty(s);
-    }
-
-    std::vector<SurfacePtr> spares_;
+    // Shared with the surfaces out there: a surface destroyed after this object is gone frees its memory.
+    std::shared_ptr<Store> store_;
 };
 
 }  // namespace render

@@ -233,6 +233,69 @@ TEST(Pictures, BitmapCacheClearedWhileDrawingAheadLetsGo) {
     EXPECT_GE(at(cache.source(page), 10, 10).darkest(), 0xe0) << "drawn again after the clear";
 }
 
+TEST(Pictures, BitmapCachePutsBitmapsShownAxisAlignedOnWholePixels) {
+    const rt::BitmapDef cog = bitmapFor("cog", 30, 20);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 2, 0, 0, 2, 10.4, 20.6);
+    auto whole = render::BitmapCache::wholePixels(cog, m);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->x, 10);
+    EXPECT_EQ(whole->y, 21);
+    EXPECT_EQ(whole->width, 60);
+    EXPECT_EQ(whole->height, 40);
+
+    cairo_matrix_init(&m, -1, 0, 0, 1, 50.2, 0);  // mirrored: it reaches left of its origin
+    whole = render::BitmapCache::wholePixels(cog, m);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->x, 20);
+    EXPECT_EQ(whole->width, 30);
+
+    cairo_matrix_init_rotate(&m, 0.3);  // drawn through a filter: no whole pixels to fill
+    EXPECT_FALSE(render::BitmapCache::wholePixels(cog, m));
+}
+
+TEST(Pictures, BitmapCacheWholePixelsAreWhatItsPatternCovers) {
+    const rt::BitmapDef cog = bitmapFor("cog", 40, 40);
+    render::BitmapCache cache;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 1.5, 0, 0, 1.5, 7.3, 5.7);
+    const auto whole = render::BitmapCache::wholePixels(cog, m);
+    ASSERT_TRUE(whole);
+    render::PatternPtr p = cache.pattern(cog, m, true, false);
+    ASSERT_TRUE(p);
+    cairo_surface_t* shown = nullptr;
+    ASSERT_EQ(cairo_pattern_get_surface(p.get(), &shown), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(shown), whole->width);
+    EXPECT_EQ(cairo_image_surface_get_height(shown), whole->height);
+    cairo_matrix_t toPicture;
+    cairo_pattern_get_matrix(p.get(), &toPicture);
+    double x = whole->x, y = whole->y;
+    cairo_matrix_transform_point(&toPicture, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 0);
+    EXPECT_DOUBLE_EQ(y, 0);
+}
+
+TEST(Pictures, BitmapCachePrescaledAheadGivesTheSameCopy) {
+    const rt::BitmapDef cog = bitmapFor("cog", 64, 64);
+    render::BitmapCache ahead, direct;
+    ahead.prescale(cog, 3);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 3, 3);
+    render::PatternPtr a = ahead.pattern(cog, m, true, false);
+    render::PatternPtr b = direct.pattern(cog, m, true, false);
+    cairo_surface_t *sa = nullptr, *sb = nullptr;
+    ASSERT_EQ(cairo_pattern_get_surface(a.get(), &sa), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_pattern_get_surface(b.get(), &sb), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(sa), 192);
+    ASSERT_EQ(cairo_image_surface_get_height(sb), 192);
+    cairo_surface_flush(sa);
+    cairo_surface_flush(sb);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(sa), cairo_image_surface_get_data(sb),
+                          std::size_t(cairo_image_surface_get_stride(sa)) * 192),
+              0);
+    EXPECT_TRUE(at(sa, 96, 12).opaque()) << "a drawn cog, not an empty copy";
+}
+
 TEST(Pictures, MovieNamesTheFourFootballerPhotos) {
     const std::unique_ptr<rt::MovieDef> movie = content::loadEmbeddedMovie();
     for (auto [id, photo] :
