@@ -202,9 +202,9 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
     movie_ = &movie;
     // Picture memory mapped now rather than while playing: over a few kicks the ball's, goalkeeper's and
     // shadow's poses fill about twenty screens' worth, and at any scale the kept pictures may grow to
-    // their 32 MB cap over a longer stretch. SpareSurfaces caps what is mapped.
+    // their 16 MB cap over a longer stretch. SpareSurfaces caps what is mapped.
     const double screenBytes = std::ceil(movie.width * scale) * std::ceil(movie.height * scale) * 4;
-    if (screenBytes > 0) spares_.reserve(std::size_t(std::clamp(20 * screenBytes, 32e6, 1e9)));
+    if (screenBytes > 0) spares_.reserve(std::size_t(std::clamp(20 * screenBytes, 16e6, 1e9)));
     const std::string digits = "0123456789";
     for (const auto& [id, def] : movie.dictionary) {
         switch (def->kind()) {

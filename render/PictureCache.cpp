@@ -20,7 +20,7 @@ constexpr int kRestlessFrames = 2;
 constexpr std::uint64_t kKeepFrames = 240;
 // Beyond this much picture memory the pictures shown longest ago go first: the goalkeeper's, ball's and
 // shadow's drawings of a kick at three pixels to the point fit several times over.
-constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
+constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
 
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);

@@ -40,7 +40,7 @@ public:
     std::size_t mappedBytes() const;
 
     // Most memory taken in chunks: a full picture cache (see PictureCache) and what is being redrawn.
-    static constexpr std::size_t kSpareBytes = std::size_t(48) << 20;
+    static constexpr std::size_t kSpareBytes = std::size_t(24) << 20;
 
     struct Store;
 
