@@ -18,22 +18,15 @@
 #include "runtime/Random.h"
 #include "runtime/SoundOutput.h"
 #include "runtime/TextField.h"
+#include "tests/DefinitionBuilders.h"
 
 namespace {
 
 using Op = rt::PathCommand::Op;
-
-rt::Path rectPath(double x, double y, double w, double h, int fill = 0, int stroke = -1) {
-    rt::Path p;
-    p.fill = fill;
-    p.stroke = stroke;
-    p.commands = {{Op::Move, {x, y}},
-                  {Op::Line, {x + w, y}},
-                  {Op::Line, {x + w, y + h}},
-                  {Op::Line, {x, y + h}},
-                  {Op::Close, {}}};
-    return p;
-}
+using testing_support::at;
+using testing_support::rectPath;
+using testing_support::solid;
+using testing_support::with;
 
 rt::Path blobPath(double cx, double cy, double r, int fill, int stroke = -1) {
     rt::Path p;
@@ -51,12 +44,6 @@ rt::Path blobPath(double cx, double cy, double r, int fill, int stroke = -1) {
     return p;
 }
 
-rt::Fill solid(rt::Argb c) {
-    rt::Fill f;
-    f.color = c;
-    return f;
-}
-
 rt::Fill linear(double y0, double y1, rt::Argb a, rt::Argb b) {
     rt::Fill f;
     f.kind = rt::Fill::Kind::Linear;
@@ -64,20 +51,6 @@ rt::Fill linear(double y0, double y1, rt::Argb a, rt::Argb b) {
     f.to = {0, y1};
     f.stops = {{0, a}, {1, b}};
     return f;
-}
-
-rt::PlaceProps at(double x, double y, double scale = 1) {
-    rt::PlaceProps p;
-    p.matrix.a = p.matrix.d = scale;
-    p.matrix.tx = rt::pointsToTwipsRounded(x);
-    p.matrix.ty = rt::pointsToTwipsRounded(y);
-    return p;
-}
-
-template <typename Change>
-rt::PlaceProps with(rt::PlaceProps p, Change change) {
-    change(p);
-    return p;
 }
 
 void place(rt::TimelineDef& t, int depth, int character, rt::PlaceProps props = {},

@@ -11,15 +11,9 @@
 #include "runtime/Player.h"
 #include "runtime/Random.h"
 #include "runtime/SoundOutput.h"
+#include "tests/DefinitionBuilders.h"
 
 namespace testing_support {
-
-inline rt::PlaceProps at(double x, double y) {
-    rt::PlaceProps p;
-    p.matrix.tx = rt::pointsToTwipsRounded(x);
-    p.matrix.ty = rt::pointsToTwipsRounded(y);
-    return p;
-}
 
 class MovieBuilder {
 public:

@@ -17,10 +17,15 @@
 #include "runtime/Random.h"
 #include "runtime/SoundOutput.h"
 #include "runtime/TextField.h"
+#include "tests/DefinitionBuilders.h"
 
 namespace {
 
 using Op = rt::PathCommand::Op;
+using testing_support::at;
+using testing_support::rectPath;
+using testing_support::solid;
+using testing_support::with;
 
 // cairo and fontconfig keep font caches for the whole process, which the leak checker would report.
 class ReleaseFontCaches : public ::testing::Environment {
@@ -53,38 +58,6 @@ int channel(rt::Argb c, int shift) { return int((c >> shift) & 0xff); }
             return ::testing::AssertionFailure()
                    << hex(actual) << " is not " << hex(expected) << " (±" << tolerance << ")";
     return ::testing::AssertionSuccess();
-}
-
-rt::PlaceProps at(double x, double y, double scale = 1) {
-    rt::PlaceProps p;
-    p.matrix.a = p.matrix.d = scale;
-    p.matrix.tx = rt::pointsToTwipsRounded(x);
-    p.matrix.ty = rt::pointsToTwipsRounded(y);
-    return p;
-}
-
-template <typename Change>
-rt::PlaceProps with(rt::PlaceProps p, Change change) {
-    change(p);
-    return p;
-}
-
-rt::Path rectPath(double x, double y, double w, double h, int fill = 0, int stroke = -1) {
-    rt::Path p;
-    p.fill = fill;
-    p.stroke = stroke;
-    p.commands = {{Op::Move, {x, y}},
-                  {Op::Line, {x + w, y}},
-                  {Op::Line, {x + w, y + h}},
-                  {Op::Line, {x, y + h}},
-                  {Op::Close, {}}};
-    return p;
-}
-
-rt::Fill solid(rt::Argb c) {
-    rt::Fill f;
-    f.color = c;
-    return f;
 }
 
 rt::Fill linear(rt::Point from, rt::Point to, rt::Argb a, rt::Argb b,
