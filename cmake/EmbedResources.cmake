@@ -2,7 +2,7 @@
 #
 #   cmake -DCONTENT_DIR=<dir> -DMANIFEST=<file> -DOUTPUT=<file.cpp> -P EmbedResources.cmake
 #
-# MANIFEST lists one path per line, relative to CONTENT_DIR ("movie/root.json"); that relative path
+# MANIFEST lists one path per line, relative to CONTENT_DIR ("movie/play.json"); that relative path
 # becomes the resource name. The output defines content::embeddedResources() as declared in
 # content/EmbeddedResources.h.
 

@@ -11,7 +11,7 @@ struct EmbeddedResource {
     std::span<const unsigned char> bytes;
 };
 
-// Every file compiled into the executable; name is its path below content/, e.g. "movie/root.json".
+// Every file compiled into the executable; name is its path below content/, e.g. "movie/play.json".
 std::span<const EmbeddedResource> embeddedResources();
 
 // The resource with that name, or nullptr when there is none.

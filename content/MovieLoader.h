@@ -11,7 +11,7 @@ namespace content {
 
 // One JSON text of the movie description (see content/README.md).
 struct MovieDocument {
-    std::string name;  // as shown in errors, e.g. "movie/root.json"
+    std::string name;  // as shown in errors, e.g. "movie/play.json"
     std::string text;
 };
 

@@ -25,6 +25,7 @@ inline std::int32_t pointsToTwipsRounded(double points) {
 struct Point {
     double x = 0;
     double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
 };
 
 // An axis-aligned box in points.

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <random>
 #include <vector>
+
+#include "runtime/Dice.h"
 
 namespace rt {
 
@@ -17,7 +18,7 @@ public:
 // A seeded generator whose next draws can be fixed in advance (for tests and the headless driver).
 class SeededRandom final : public Random {
 public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
+    explicit SeededRandom(std::uint64_t seed) : dice_(seed) {}
 
     // The next draws return these values, in order, before the generator resumes.
     void queue(const std::vector<double>& values) { queued_.insert(queued_.end(), values.begin(), values.end()); }
@@ -28,11 +29,11 @@ public:
             queued_.pop_front();
             return v;
         }
-        return static_cast<double>(engine_() >> 11) * 0x1.0p-53;  // 53 random bits, never 1
+        return dice_.unit();
     }
 
 private:
-    std::mt19937_64 engine_;
+    Dice dice_;
     std::deque<double> queued_;
 };
 

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential
+    clang           # .ci/run builds with both compilers
     cmake
     ninja-build
     pkg-config
@@ -16,6 +17,7 @@ packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    python3         # the test that play.json matches the match drawings (scripts/art)
     xvfb
     xauth
     fonts-dejavu-core

@@ -7,9 +7,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
-
 #include "render/CairoUtil.h"
+#include "runtime/Dice.h"
 
 namespace render::pictures {
 
@@ -44,19 +43,8 @@ Mask makeMask(int width, int height, int originX, int originY, const std::functi
 // origin on pixel (x, y); whatever falls outside the target is left out.
 void layMask(cairo_surface_t* target, const Mask& mask, int x, int y, std::uint32_t rgb);
 
-// The standard fixes mt19937_64's sequence, unlike the distributions', which differ between standard
-// libraries: our own arithmetic on its raw output keeps every picture the same everywhere.
-class Dice {
-public:
-    explicit Dice(std::uint64_t seed) : engine_(seed) {}
-    double unit() { return double(engine_() >> 11) * 0x1.0p-53; }
-    double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
-    int below(int n) { return int(unit() * n); }
-    bool chance(double p) { return unit() < p; }
-
-private:
-    std::mt19937_64 engine_;
-};
+// Seeded draws that give the same picture everywhere.
+using rt::Dice;
 
 // The pictures, by recipe.
 SurfacePtr drawCog(int width, int height);

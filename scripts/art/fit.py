@@ -1,9 +1,12 @@
 """Fitting a drawing made in design units into a clip's space.
 
-The kicker clip is shown 1.1509 wide and 0.797 high, so a drawing meant to look right on the stage
-is made in square design units and stretched by the inverse of those factors (times a size k)."""
+The kicker clip is shown stretched (1.1509 wide and 0.797 high, as the movie places it), so a drawing
+meant to look right on the stage is made in square design units and stretched by the inverse of
+those factors (times a size k)."""
 
-STAGE_X, STAGE_Y = 1.1509, 0.7970
+from movie import kicker_scale
+
+STAGE_X, STAGE_Y = kicker_scale()
 BASE = (1.0 / STAGE_X, 1.0 / STAGE_Y)
 
 

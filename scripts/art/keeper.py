@@ -6,20 +6,22 @@ import math
 from figure import Figure, Kit, Limb, glove_shape, tube, lit, UPPER_ARM, FOREARM, THIGH, SHIN
 from fit import fit, BASE
 from geometry import Shape, add, sub, mul, lerp, rotate, rotation, apply, invert, direction, length
+from movie import box
 
 KIT = Kit(shirt="#6a2c91", shorts="#151515", socks="#d0197c", skin="#dda276", hair="#23150c",
           boots="#161616", outline="#1a1020", sleeves="long", gloves="#ffffff", trim="#3a3a3a",
           collar="#2c1240")
 
 OUTLINE = 0.75  # outline width in the clip's units (the keeper is drawn at about half the kicker's size)
-GROUND = 48.45  # the soles of a standing or crouching keeper
 
-# Extents of the drawings that reach out (clip units; x to the left negative, y up negative).
-STAND_BOX = dict(xmin=-36.45, xmax=23.85, ymin=-52.1, ymax=48.45)
-LOW_LEFT_BOX = dict(xmin=-62.8, xmax=35.0, ymin=5.1, ymax=45.3)
-HIGH_LEFT_BOX = dict(xmin=-70.2, xmax=19.25, ymin=-114.9, ymax=-22.35)
-LOW_RIGHT_BOX = dict(xmin=-31.15, xmax=68.7, ymin=2.55, ymax=42.75)
-HIGH_RIGHT_BOX = dict(xmin=-14.0, xmax=75.45, ymin=-123.05, ymax=-30.5)
+# Extents of the drawings that reach out (clip units; x to the left negative, y up negative): the
+# movie's bounds of the standing keeper and of the last drawing of each dive.
+STAND_BOX = box(78)
+LOW_LEFT_BOX = box(105)
+HIGH_LEFT_BOX = box(108)
+LOW_RIGHT_BOX = box(132)
+HIGH_RIGHT_BOX = box(135)
+GROUND = STAND_BOX["ymax"]  # the soles of a standing or crouching keeper
 JUMP_TOP = -33.65  # the jumping body's top inside clip 127
 
 # Separately placed gloves: (clip, shape, x, y, rotation) in the goalkeeper's space.

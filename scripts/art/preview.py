@@ -2,8 +2,8 @@
 
     python3 scripts/art/preview.py OUT.svg ID [ID ...]    # shapes from content/movie/play.json
 
-Each shape is drawn as it shows on the play screen (inside the kicker clip, 1.1509 wide and
-0.797 high), with its bounds as a thin blue box.
+Each shape is drawn as it shows on the play screen (inside the kicker clip, stretched as the movie
+places it), with its bounds as a thin blue box.
 """
 
 import json
@@ -13,7 +13,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-SX, SY = 1.1509, 0.7970
+sys.path.insert(0, HERE)
+from movie import kicker_scale  # noqa: E402
+
+SX, SY = kicker_scale()
 
 
 def svg_shape(shape, grad_prefix):

@@ -1,0 +1,10 @@
+#include "content/sound/Synthesis.h"
+
+namespace content::sound {
+
+const SineTable& sine() {
+    static const SineTable table;
+    return table;
+}
+
+}  // namespace content::sound
