@@ -196,7 +196,7 @@ TEST_F(HeadlessDriverTest, AnswersErrorsAndGoesOn) {
         {"timers now", "error: wrong number of arguments; use 'timers'"},
         {"screenshot", "error: wrong number of arguments; use 'screenshot FILE'"},
         {"screenshot /no/such/folder/start.png",
-         "error: cannot write /no/such/folder/start.png: error while writing to output stream"},
+         "error: cannot write /no/such/folder/start.png: no such folder"},
         {"quit now", "error: wrong number of arguments; use 'quit'"},
         {"get root.currentFrame", "301"},
         {"press jugar", "ok"},
