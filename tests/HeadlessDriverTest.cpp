@@ -521,50 +521,63 @@ TEST(HeadlessDriverBuiltMovieTest, ScriptErrorsGoToTheErrorStreamOneLineEach) {
 
 // --- the whole headless run
 
-TEST(RunHeadlessTest, AScriptThatCannotBeOpenedIsOneErrorLineAndExitCodeOne) {
+// What one `shootout --headless` run answered: its exit code and its two output streams.
+struct HeadlessRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs with the commands of `script`, or else of `commands` (standing for standard input), into
+// `out` (standing for standard output).
+HeadlessRun runHeadless(std::optional<std::string> script, std::istream& commands, std::ostream& out) {
     app::CommandLine options;
     options.headless = true;
-    options.script = ::testing::TempDir() + "no-such-dir/missing.script";
-    std::istringstream in("get root\n");
-    std::ostringstream out;
+    options.script = std::move(script);
     std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 1);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "shootout: cannot open the script " + *options.script + "\n");
+    const int exitCode = app::runHeadless(options, commands, out, err);
+    const auto* text = dynamic_cast<std::ostringstream*>(&out);
+    return {exitCode, text ? text->str() : std::string(), err.str()};
+}
+
+HeadlessRun runHeadless(std::optional<std::string> script, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    return runHeadless(std::move(script), in, out);
+}
+
+TEST(RunHeadlessTest, AScriptThatCannotBeOpenedIsOneErrorLineAndExitCodeOne) {
+    const std::string script = ::testing::TempDir() + "no-such-dir/missing.script";
+    const HeadlessRun run = runHeadless(script, "get root\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "shootout: cannot open the script " + script + "\n");
 }
 
 TEST(RunHeadlessTest, AScriptThatIsAFolderIsOneErrorLineAndExitCodeOne) {
-    app::CommandLine options;
-    options.headless = true;
-    options.script = ::testing::TempDir() + "run-headless-folder.script";
-    std::filesystem::create_directories(*options.script);
-    std::istringstream in("get root\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 1);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "shootout: cannot read the script " + *options.script + ": it is a folder\n");
-    std::filesystem::remove(*options.script);
+    const std::string script = ::testing::TempDir() + "run-headless-folder.script";
+    std::filesystem::create_directories(script);
+    const HeadlessRun run = runHeadless(script, "get root\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "shootout: cannot read the script " + script + ": it is a folder\n");
+    std::filesystem::remove(script);
 }
 
 // Commands from a stream that fails part way (here a folder opened as a file) are not a clean end.
 TEST(RunHeadlessTest, CommandsThatCannotBeReadAreOneErrorLineAndExitCodeOne) {
-    app::CommandLine options;
-    options.headless = true;
     std::ifstream in(::testing::TempDir());
     ASSERT_TRUE(in.is_open());
     std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 1);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "shootout: cannot read the commands\n");
+    const HeadlessRun run = runHeadless(std::nullopt, in, out);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "shootout: cannot read the commands\n");
 }
 
 // Standard output full (/dev/full) or closed (a stream with nowhere to write): every answer would be
 // lost, so the run stops at the first and says so.
 TEST(RunHeadlessTest, AnswersThatCannotBeWrittenAreOneErrorLineAndExitCodeOne) {
-    app::CommandLine options;
-    options.headless = true;
     std::ofstream full("/dev/full");
     ASSERT_TRUE(full.is_open());
     std::ostream closed(nullptr);
@@ -574,38 +587,27 @@ TEST(RunHeadlessTest, AnswersThatCannotBeWrittenAreOneErrorLineAndExitCodeOne) {
     } cases[] = {{&full, "No space left on device"}, {&closed, "the stream is closed"}};
     for (const auto& c : cases) {
         std::istringstream in("frames 1\nget root\nframes 1\n");
-        std::ostringstream err;
-        EXPECT_EQ(app::runHeadless(options, in, *c.out, err), 1);
-        EXPECT_EQ(err.str(), "shootout: cannot write the answers: " + c.why + "\n");
+        const HeadlessRun run = runHeadless(std::nullopt, in, *c.out);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "shootout: cannot write the answers: " + c.why + "\n");
     }
 }
 
 TEST(RunHeadlessTest, ReadsStandardInputWithoutAScript) {
-    app::CommandLine options;
-    options.headless = true;
-    std::istringstream in("get root\nget root.currentFrame\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 0);
-    EXPECT_EQ(out.str(), "[object MainTimeline]\n1\n");
-    EXPECT_EQ(err.str(), "");
+    const HeadlessRun run = runHeadless(std::nullopt, "get root\nget root.currentFrame\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "[object MainTimeline]\n1\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(RunHeadlessTest, ReadsTheScriptInsteadOfStandardInput) {
-    app::CommandLine options;
-    options.headless = true;
-    options.script = ::testing::TempDir() + "run-headless-test.script";
-    {
-        std::ofstream script(*options.script);
-        script << "# from the file\nframes 2\ntimers\n";
-    }
-    std::istringstream in("get root\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 0);
-    EXPECT_EQ(out.str(), "ok\n0\n");
-    EXPECT_EQ(err.str(), "");
-    std::remove(options.script->c_str());
+    const std::string script = ::testing::TempDir() + "run-headless-test.script";
+    std::ofstream(script) << "# from the file\nframes 2\ntimers\n";
+    const HeadlessRun run = runHeadless(script, "get root\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "ok\n0\n");
+    EXPECT_EQ(run.err, "");
+    std::remove(script.c_str());
 }
 
 // --- the game itself
