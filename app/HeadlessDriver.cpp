@@ -1,7 +1,10 @@
 #include "app/HeadlessDriver.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -219,17 +222,22 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
     return table;
 }
 
-void HeadlessDriver::run(std::istream& in, std::ostream& out) {
+std::optional<std::string> HeadlessDriver::run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!finished_ && std::getline(in, line)) {
-        if (auto answer = execute(line)) out << *answer << std::endl;
+        std::optional<std::string> answer = execute(line);
+        if (!answer) continue;
+        errno = 0;
+        out << *answer << std::endl;
+        // Every later answer would be lost as well; carrying on would only play a game nobody sees.
+        if (!out) return errno != 0 ? std::strerror(errno) : "the stream is closed";
     }
+    return std::nullopt;
 }
 
 std::optional<std::string> HeadlessDriver::execute(std::string_view line) {
-    line = line.substr(0, line.find('#'));
     const Words words = splitWords(line);
-    if (words.empty()) return std::nullopt;
+    if (words.empty() || words.front().starts_with('#')) return std::nullopt;
 
     const std::string_view name = words.front();
     const Words args(words.begin() + 1, words.end());
@@ -248,7 +256,8 @@ std::string HeadlessDriver::frames(const Words& args) {
     auto count = parseWhole<int>(args[0]);
     if (!count || *count < 0)
         return error("frame count '" + std::string(args[0]) + "' is not a whole number from 0 up");
-    game_.player().advanceFrames(*count);
+    if (!game_.player().advanceFrames(*count))
+        return error("playing " + std::string(args[0]) + " frames would run the clock past its end");
     return "ok";
 }
 
@@ -256,7 +265,8 @@ std::string HeadlessDriver::wait(const Words& args) {
     auto ms = parseWhole<std::int64_t>(args[0]);
     if (!ms || *ms < 0)
         return error("time '" + std::string(args[0]) + "' is not a whole number of ms from 0 up");
-    game_.player().advance(*ms);
+    if (!game_.player().advance(*ms))
+        return error("waiting " + std::string(args[0]) + " ms would run the clock past its end");
     return "ok";
 }
 
@@ -392,18 +402,24 @@ std::string HeadlessDriver::quit(const Words&) {
 
 // --- the whole run
 
-void playHeadless(Game& game, double screenshotScale, std::istream& commands, std::ostream& out,
-                  std::ostream& err) {
+std::optional<std::string> playHeadless(Game& game, double screenshotScale, std::istream& commands,
+                                        std::ostream& out, std::ostream& err) {
     game.player().setErrorReporter(
         [&err](const std::string& message) { err << "shootout: " << message << '\n'; });
     game.start();
     HeadlessDriver driver(game, screenshotScale);
-    driver.run(commands, out);
+    return driver.run(commands, out);
 }
 
 int runHeadless(const CommandLine& options, std::istream& in, std::ostream& out, std::ostream& err) {
     std::ifstream scriptFile;
     if (options.script) {
+        // A folder opens like a file here and then reads as empty: a run that silently does nothing.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(*options.script, ignored)) {
+            err << "shootout: cannot read the script " << *options.script << ": it is a folder\n";
+            return 1;
+        }
         scriptFile.open(*options.script);
         if (!scriptFile) {
             err << "shootout: cannot open the script " << *options.script << '\n';
@@ -415,7 +431,16 @@ int runHeadless(const CommandLine& options, std::istream& in, std::ostream& out,
 
     rt::SilentSoundOutput silence;
     Game game(std::move(movie), options.seed, silence);
-    playHeadless(game, options.scale.value_or(1), options.script ? scriptFile : in, out, err);
+    std::istream& commands = options.script ? scriptFile : in;
+    if (std::optional<std::string> lost = playHeadless(game, options.scale.value_or(1), commands, out, err)) {
+        err << "shootout: cannot write the answers: " << *lost << '\n';
+        return 1;
+    }
+    // The end of the input is the end of the run; a failed read is not.
+    if (commands.bad()) {
+        err << "shootout: cannot read the commands\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -13,8 +13,8 @@
 namespace app {
 
 // Plays a game without a window under the control of text commands, one a line, answering each
-// with one line: "ok", a value, or "error: ...". `#` starts a comment; blank and comment lines get
-// no answer. An error never ends the session; only `quit` or the end of the input does. The
+// with one line: "ok", a value, or "error: ...". A line whose first word starts with `#` is a
+// comment (a `#` further on is part of the line); blank and comment lines get no answer. An error never ends the session; only `quit` or the end of the input does. The
 // commands are listed in README.md.
 class HeadlessDriver {
 public:
@@ -22,8 +22,9 @@ public:
     explicit HeadlessDriver(Game& game, double screenshotScale = 1);
 
     // Carries out the commands of `in` until its end or `quit`; each answer is flushed at once so
-    // that a program talking to the driver through pipes sees it.
-    void run(std::istream& in, std::ostream& out);
+    // that a program talking to the driver through pipes sees it. An answer that cannot be written
+    // (`out` closed or full) ends the run: returns why, or nothing when every answer was written.
+    std::optional<std::string> run(std::istream& in, std::ostream& out);
 
     // Carries out one line: its answer, or none for a blank or comment line.
     std::optional<std::string> execute(std::string_view line);
@@ -66,13 +67,14 @@ private:
 
 // Starts `game` (not started yet) and plays it under the commands of `commands`, answering on
 // `out`; the game's script errors go to `err`, one line each, so that they never mix with answers.
-void playHeadless(Game& game, double screenshotScale, std::istream& commands, std::ostream& out,
-                  std::ostream& err);
+// Returns why the answers could not be written, or nothing when they were.
+std::optional<std::string> playHeadless(Game& game, double screenshotScale, std::istream& commands,
+                                        std::ostream& out, std::ostream& err);
 
 // The whole headless run of `shootout --headless`: opens the script (or reads `in`), loads the
 // movie, plays the game under the driver with silent sound, and sends the game's script errors
-// to `err`, one line each. Returns the exit code: 0, or 1 when the script or the movie cannot be
-// read.
+// to `err`, one line each. Returns the exit code: 0, or 1 (after one line on `err`) when the script,
+// the commands or the movie cannot be read or the answers cannot be written.
 int runHeadless(const CommandLine& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -41,6 +41,7 @@ std::size_t EventDispatcher::listenerCount(EventType type) const { return list(t
 
 void EventDispatcher::dispatchEvent(EventType type, Player& player) {
     if (list(type).empty()) return;
+    Player::Entry entry(player);  // a listener may take this object off the stage
     std::vector<Listener> snapshot = list(type);
     for (Listener& listener : snapshot) {
         if (!hasListener(type, listener.key)) continue;

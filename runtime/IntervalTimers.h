@@ -13,10 +13,13 @@ class Player;
 
 // The running interval timers. A timer is due when the clock reaches floor(last firing + delay); the
 // next interval counts from the moment it fired, so a late firing shifts the rhythm instead of
-// catching up in a burst.
+// catching up in a burst. A firing time past the clock's 64-bit range never comes: such a timer runs
+// but never fires.
 class IntervalTimers {
 public:
-    // Returns the new timer's id: positive, never reused in a run.
+    // Returns the new timer's id: positive, never reused in a run. A delay below one millisecond,
+    // not a number (a missing delay) or minus infinity counts as one millisecond; an infinite delay
+    // never fires.
     int add(Listener callback, double delayMs, std::int64_t now);
     // Stops the timer; an id that is not running (or not a whole number) is ignored.
     void clear(Value id);
@@ -34,7 +37,7 @@ private:
         double delay = 0;
         std::int64_t last = 0;
         Listener callback;
-        std::int64_t due() const { return static_cast<std::int64_t>(static_cast<double>(last) + delay); }
+        std::optional<std::int64_t> due() const;  // none: past the clock's range
     };
 
     std::vector<Timer> timers_;

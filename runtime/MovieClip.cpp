@@ -56,6 +56,7 @@ void MovieClip::gotoFrame(int frame, bool play) {
     if (frame == currentFrame_) return;
     Player* p = player();
     if (!p) {
+        arriveAt(frame);
         rebuildTo(frame);
         return;
     }
@@ -64,14 +65,20 @@ void MovieClip::gotoFrame(int frame, bool play) {
 }
 
 void MovieClip::jumpNow(int frame) {
+    arriveAt(frame);
     queueScriptOf(frame);
     rebuildTo(frame);
     startSoundsOf(frame);
 }
 
+void MovieClip::arriveAt(int frame) {
+    currentFrame_ = frame;
+    ++frameArrivals_;
+}
+
 void MovieClip::initialise(const TimelineDef* timeline) {
     timeline_ = timeline;
-    currentFrame_ = 1;
+    arriveAt(1);
     queueScriptOf(1);
     if (timeline_ && !timeline_->frames.empty())
         for (const FrameTag& tag : timeline_->frames[0].tags)
@@ -89,8 +96,8 @@ void MovieClip::advanceFrame() {
 }
 
 void MovieClip::enterFrame(int frame) {
+    arriveAt(frame);
     queueScriptOf(frame);
-    currentFrame_ = frame;
     for (const FrameTag& tag : timeline_->frames[frame - 1].tags) {
         switch (tag.op) {
             case FrameTag::Op::Remove: removeChildAtDepth(tag.depth); break;
@@ -105,7 +112,6 @@ void MovieClip::enterFrame(int frame) {
 }
 
 void MovieClip::rebuildTo(int frame) {
-    currentFrame_ = frame;
     invalidate();
     if (!timeline_) return;
     std::map<int, DepthState> target;
@@ -168,6 +174,7 @@ void MovieClip::runFrameScript(int frame) {
     auto it = frameScripts_.find(frame - 1);
     if (it == frameScripts_.end()) return;
     FrameScript script = it->second;  // the script may replace its own entry
+    Player::Entry entry(*player());    // the script may take this clip off the stage
     ++ownScriptDepth_;
     player()->runGuarded("frame script", script);
     --ownScriptDepth_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -81,6 +82,9 @@ public:
     void advanceFrame();                       // one tick of a playing timeline
     void runFrameScript(int frame);            // the player runs queued scripts through this
     bool frameScriptRunning() const { return ownScriptDepth_ > 0; }
+    // Counts the entries into frames, so that a script queued for one entry is not run for a later
+    // entry into the same frame (which runs it on its own).
+    std::uint64_t frameArrivals() const { return frameArrivals_; }
 
 protected:
     void childAdded(DisplayObject& child) override;
@@ -96,6 +100,7 @@ private:
     int resolveLabel(std::string_view label) const;
     void gotoFrame(int frame, bool play);
     void jumpNow(int frame);
+    void arriveAt(int frame);
     void enterFrame(int frame);  // applies one frame's tags after the current one
     void rebuildTo(int frame);   // makes the children equal what playing to `frame` would show
     void place(const FrameTag& tag, int frame);
@@ -105,6 +110,7 @@ private:
 
     const TimelineDef* timeline_ = nullptr;
     int currentFrame_ = 1;
+    std::uint64_t frameArrivals_ = 0;
     bool playing_ = true;
     std::map<int, FrameScript> frameScripts_;  // zero-based index → script
     int ownScriptDepth_ = 0;

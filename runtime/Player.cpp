@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 #include "runtime/ScriptError.h"
 #include "runtime/TextField.h"
@@ -11,6 +12,8 @@ namespace rt {
 namespace {
 
 // Far more than any real chain of jumps; a script that keeps jumping back into itself stops here.
+// A jump counts as nested until the scripts it queued have run, so a chain of deferred jumps (each
+// landing script asking for the next) is bounded as well, and so is the stack it takes.
 constexpr int kMaxJumpNesting = 256;
 
 struct Watched {
@@ -42,19 +45,6 @@ SimpleButton* findButton(const DisplayObjectContainer& container, Point at) {
 }
 
 }  // namespace
-
-class Player::Entry {
-public:
-    explicit Entry(Player& player) : player_(player) { ++player_.entryDepth_; }
-    ~Entry() {
-        if (--player_.entryDepth_ == 0) player_.graveyard_.clear();
-    }
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-
-private:
-    Player& player_;
-};
 
 Player::Player(const MovieDef& movie, const ClassRegistry& classes, Random& random, SoundOutput& sound)
     : movie_(movie),
@@ -147,23 +137,26 @@ void Player::queueFrameScript(MovieClip& clip, int frame) {
         clip.runFrameScript(frame);
         return;
     }
-    scriptScopes_.back().push_back({&clip, clip.lifeToken(), frame});
+    scriptScopes_.back().push_back({&clip, clip.lifeToken(), frame, clip.frameArrivals()});
 }
 
 void Player::runScriptsOf(const std::function<void()>& change, std::vector<QueuedScript>* keep) {
     if (jumpNesting_ >= kMaxJumpNesting) throw ScriptError("frame jumps nested too deeply");
-    ++jumpNesting_;
+    Entry entry(*this);
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(jumpNesting_);
     scriptScopes_.emplace_back();
     try {
         change();
     } catch (...) {
         scriptScopes_.pop_back();
-        --jumpNesting_;
         throw;
     }
     std::vector<QueuedScript> queue = std::move(scriptScopes_.back());
     scriptScopes_.pop_back();
-    --jumpNesting_;
     if (keep)
         *keep = std::move(queue);
     else
@@ -172,14 +165,16 @@ void Player::runScriptsOf(const std::function<void()>& change, std::vector<Queue
 
 void Player::runQueue(std::vector<QueuedScript>& queue) {
     for (const QueuedScript& queued : queue) {
-        // A clip removed meanwhile, or moved on to another frame, no longer runs this script.
-        if (queued.life.expired() || !queued.clip->stage() || queued.clip->currentFrame() != queued.frame)
+        // A clip removed meanwhile, or gone on to another frame (even if it came back: that entry
+        // ran the script itself), no longer runs this script.
+        if (queued.life.expired() || !queued.clip->stage() || queued.clip->frameArrivals() != queued.arrival)
             continue;
         queued.clip->runFrameScript(queued.frame);
     }
 }
 
 void Player::runGuarded(std::string_view what, const std::function<void()>& call) {
+    Entry entry(*this);
     try {
         call();
     } catch (const std::exception& e) {
@@ -197,8 +192,13 @@ void Player::startSound(int character) {
     if (const auto* sound = movie_.findAs<SoundDef>(character)) sound_.start(*sound, now_);
 }
 
-void Player::advance(std::int64_t ms) {
-    if (paused_ || ms <= 0 || !stage_) return;
+std::int64_t Player::clockEnd(int frameIntervalMs) {
+    return std::numeric_limits<std::int64_t>::max() - frameIntervalMs;
+}
+
+bool Player::advance(std::int64_t ms) {
+    if (ms > clockEnd(frameInterval_) - now_) return false;
+    if (paused_ || ms <= 0 || !stage_) return true;
     Entry entry(*this);
     const std::int64_t target = now_ + ms;
     while (true) {
@@ -216,10 +216,13 @@ void Player::advance(std::int64_t ms) {
         if (entryDepth_ == 1) graveyard_.clear();
     }
     now_ = target;
+    return true;
 }
 
-void Player::advanceFrames(int count) {
+bool Player::advanceFrames(int count) {
+    if (count > 0 && (count - 1) > (clockEnd(frameInterval_) - nextTick_) / frameInterval_) return false;
     for (int i = 0; i < count && !paused_; ++i) advance(nextTick_ - now_);
+    return true;
 }
 
 std::int64_t Player::msUntilNextEvent() const {
@@ -228,6 +231,12 @@ std::int64_t Player::msUntilNextEvent() const {
     return std::max<std::int64_t>(0, next - now_);
 }
 
+// The platform we follow runs a tick as: timelines advance and apply their tags; "enterFrame"; due
+// timers; finished sounds report; constructors of the clips just placed; "frameConstructed"; frame
+// scripts; "exitFrame". We construct each placed clip as its tag is applied, during the advance, so
+// that a named child field is set the moment the child exists and no half-made clip is ever on the
+// list; and no sound of ours reports its end, so there is no finished-sounds step. Nothing in the
+// game can tell the difference: its clip constructors only set fields and register frame scripts.
 void Player::tick() {
     ++ticks_;
     std::vector<Watched> objects;

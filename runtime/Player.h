@@ -22,12 +22,32 @@ namespace rt {
 // tick, serves interval timers, pointer input and sounds, and runs every script, listener and timer
 // function so that an error ends only that one call.
 //
-// One frame tick, in order: playing timelines advance and apply their frame's tags; "enterFrame";
-// due interval timers; "frameConstructed"; the frame scripts of the frames just entered (a parent's
-// before those of the children it placed); "exitFrame".
+// One frame tick, in order: playing timelines advance and apply their frame's tags, constructing the
+// instances they place; "enterFrame"; due interval timers; "frameConstructed"; the frame scripts of
+// the frames just entered (a parent's before those of the children it placed); "exitFrame". Why the
+// constructors run early and no finished-sounds step exists is told above `tick`.
 class Player {
 public:
     using ErrorReporter = std::function<void(const std::string&)>;
+
+    // Held by every call that can run a script: while one lives, objects taken off the display list
+    // are kept, since a script may still be running on them; the last one to end frees them.
+    class Entry {
+    public:
+        explicit Entry(Player& player) : player_(player) { ++player_.entryDepth_; }
+        ~Entry() {
+            if (--player_.entryDepth_ == 0) player_.graveyard_.clear();
+        }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+    private:
+        Player& player_;
+    };
+
+    // The clock runs from 0 to here; one frame short of the 64-bit limit, so the next tick's time
+    // always fits too.
+    static std::int64_t clockEnd(int frameIntervalMs);
 
     Player(const MovieDef& movie, const ClassRegistry& classes, Random& random, SoundOutput& sound);
     ~Player();
@@ -45,10 +65,11 @@ public:
     int frameIntervalMs() const { return frameInterval_; }
     std::uint64_t ticks() const { return ticks_; }
     // Moves the clock on, running every frame tick and between-frame timer on the way. Nothing
-    // happens while paused.
-    void advance(std::int64_t ms);
-    // Moves the clock to the next `count` frame ticks.
-    void advanceFrames(int count);
+    // happens while paused. Returns false, and changes nothing, when the clock would pass its end.
+    bool advance(std::int64_t ms);
+    // Moves the clock to the next `count` frame ticks; false, with nothing changed, when the clock
+    // would pass its end.
+    bool advanceFrames(int count);
     // Milliseconds until the next tick or due between-frame timer (0 when one is due now).
     std::int64_t msUntilNextEvent() const;
     void pause() { paused_ = true; }
@@ -89,8 +110,8 @@ private:
         MovieClip* clip;
         std::weak_ptr<const void> life;
         int frame;
+        std::uint64_t arrival;  // which entry into the frame queued it
     };
-    class Entry;  // marks a call from outside; the last one out clears the graveyard
 
     // With `keep`, the queued scripts are handed back instead of run (the tick runs them later).
     void runScriptsOf(const std::function<void()>& change, std::vector<QueuedScript>* keep);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/MovieBuilder.h"
 #include "tests/ScriptedClip.h"
 
@@ -44,7 +46,36 @@ protected:
 
     ScriptedClip& root(TestPlayer& p) { return static_cast<ScriptedClip&>(*p.player.root()); }
 
+    // Runs `scenario` first in a child process, so that a crash fails this test alone, and then, when
+    // the child lived, here, where its expectations count.
+    void expectNoCrashThenRun(const std::function<void()>& scenario) {
+        EXPECT_EXIT(
+            {
+                scenario();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        if (!HasFailure()) scenario();
+    }
+
+    // A root of six frames whose every frame script jumps on to the next, round to frame 1, each
+    // jump deferred until the script returns, until `hops` jumps are made (0: for ever).
+    void startJumpingRound(int hops) {
+        jumps = 0;
+        ScriptedClip::onConstruct = [this, hops](ScriptedClip& c) {
+            for (int f = 1; f <= 6; ++f)
+                c.addFrameScript({{f - 1, [this, hops, &c, f] {
+                                       if (hops != 0 && jumps >= hops) return;
+                                       ++jumps;
+                                       c.gotoAndPlay(f % 6 + 1);
+                                   }}});
+        };
+        player = startWith(nullptr);
+    }
+
     std::vector<std::string> log;
+    std::unique_ptr<TestPlayer> player;
+    int jumps = 0;
 };
 
 TEST_F(GotoTest, InsideItsOwnFrameScriptAJumpWaitsForTheScriptAndTheLastRequestCounts) {
@@ -184,6 +215,89 @@ TEST_F(GotoTest, AFrameNumberPastTheEndLandsOnTheLastFrame) {
     auto p = startWith(nullptr);
     root(*p).gotoAndStop(rt::Value(99.5));
     EXPECT_EQ(root(*p).currentFrame(), 6);
+}
+
+// The cut comes from the bound on jumps made inside jumps, so it does not depend on how much stack
+// each jump takes; the next tick starts the chain anew and is cut again.
+TEST_F(GotoTest, AnEndlessChainOfDeferredJumpsIsCutOnceATickAndThePlayerGoesOn) {
+    expectNoCrashThenRun([this] {
+        startJumpingRound(0);
+        ASSERT_EQ(player->errors.size(), 1u);
+        EXPECT_NE(player->errors[0].find("frame jumps nested too deeply"), std::string::npos) << player->errors[0];
+        const int cutAfter = jumps;
+        EXPECT_GT(cutAfter, 100);
+        EXPECT_LT(cutAfter, 1000);
+
+        player->player.advanceFrames(2);
+        EXPECT_EQ(player->player.ticks(), 2u);
+        EXPECT_EQ(player->errors.size(), 3u) << "one error line a tick";
+        EXPECT_GT(jumps, 2 * cutAfter) << "each tick jumps as far again";
+    });
+}
+
+TEST_F(GotoTest, ALongFiniteChainOfDeferredJumpsIsCutWithOneErrorAndNeverCrashes) {
+    expectNoCrashThenRun([this] {
+        startJumpingRound(50000);
+        ASSERT_EQ(player->errors.size(), 1u);
+        EXPECT_LT(jumps, 1000);
+        EXPECT_TRUE(root(*player).isPlaying());
+    });
+}
+
+// A go-to made straight on a clip, from no script and no tick: the landing frame's script has its
+// clip taken off the stage and goes on running; the clip must live until the script is over.
+TEST_F(GotoTest, AClipRemovedByItsOwnLandingScriptLivesUntilTheScriptEndsWhoeverCalledTheJump) {
+    expectNoCrashThenRun([this] {
+        log.clear();
+        ScriptedClip::onConstruct = [](ScriptedClip& c) {
+            c.addFrameScript({{2, [&c] {
+                                   c.note(c.name() + ":3 begins");
+                                   rt::MovieClip* main = c.root();
+                                   main->gotoAndStop(2);  // a frame without this clip
+                                   c.note(c.name() + ":3 ends " + (c.stage() ? "on" : "off") + " the stage");
+                               }}});
+        };
+        player = startWith([](rt::TimelineDef& root, rt::TimelineDef&) {
+            MovieBuilder::place(root, 1, 3, 10, "kid");
+            MovieBuilder::remove(root, 2, 3);
+        });
+        ScriptedClip& main = root(*player);
+        ASSERT_TRUE(main.kid);
+        rt::MovieClip& kid = *main.kid;
+        std::weak_ptr<const void> kidLife = kid.lifeToken();
+
+        kid.gotoAndStop(3);
+        EXPECT_EQ(log, (std::vector<std::string>{"kid:3 begins", "kid:3 ends off the stage"}));
+        EXPECT_EQ(main.currentFrame(), 2);
+        EXPECT_FALSE(main.kid);
+        EXPECT_TRUE(kidLife.expired()) << "freed once nothing runs on it";
+    });
+}
+
+// The child's frame 2 script is queued for the tick's script phase when it advances; a listener
+// then jumps it away and back, which enters frame 2 anew and runs the script at once.
+TEST_F(GotoTest, EachEntryIntoAFrameRunsItsScriptOnce) {
+    ScriptedClip::onConstruct = [](ScriptedClip& c) { logEveryFrame(c, 5); };
+    auto p = startWith([](rt::TimelineDef& root, rt::TimelineDef&) { MovieBuilder::place(root, 1, 1, 10, "kid"); });
+    ScriptedClip& main = root(*p);
+    ASSERT_TRUE(main.kid);
+    rt::MovieClip& kid = *main.kid;
+    bool jumped = false;
+    rt::Listener jumper;
+    jumper.key = {&main, "jumper"};
+    jumper.life = main.lifeToken();
+    jumper.call = [&] {
+        if (jumped) return;
+        jumped = true;
+        kid.gotoAndPlay(4);
+        kid.gotoAndPlay(2);
+    };
+    main.addEventListener(rt::EventType::EnterFrame, jumper);
+    log.clear();
+    p->player.advanceFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"kid:4", "kid:2", "root:2"}));
+    p->player.advanceFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"kid:4", "kid:2", "root:2", "root:3", "kid:3"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -195,7 +196,7 @@ TEST_F(HeadlessDriverTest, AnswersErrorsAndGoesOn) {
         {"timers now", "error: wrong number of arguments; use 'timers'"},
         {"screenshot", "error: wrong number of arguments; use 'screenshot FILE'"},
         {"screenshot /no/such/folder/start.png",
-         "error: cannot write /no/such/folder/start.png: error while writing to output stream"},
+         "error: cannot write /no/such/folder/start.png: no such folder"},
         {"quit now", "error: wrong number of arguments; use 'quit'"},
         {"get root.currentFrame", "301"},
         {"press jugar", "ok"},
@@ -285,6 +286,26 @@ TEST_F(HeadlessDriverTest, FramesAndWaitMoveTheClock) {
     EXPECT_GE(player().ticks(), 5u + 1000 / player().frameIntervalMs());
 }
 
+// The clock counts milliseconds in 64 bits; a wait that would run it past its end must neither wrap
+// it round nor move it at all, so that the next command finds the game as it was.
+TEST_F(HeadlessDriverTest, AWaitPastTheClocksEndIsAnErrorAndChangesNothing) {
+    const std::string largest = std::to_string(std::numeric_limits<std::int64_t>::max());
+    for (const std::string& before : {std::string("frames 0"), std::string("frames 3")}) {
+        ASSERT_EQ(answer(before), "ok");
+        const std::int64_t now = player().now();
+        const std::uint64_t ticks = player().ticks();
+        for (const std::string& wait : {"wait " + largest, "wait " + std::to_string(
+                                                                std::numeric_limits<std::int64_t>::max() - now)}) {
+            EXPECT_EQ(answer(wait), "error: waiting " + wait.substr(5) + " ms would run the clock past its end") << before;
+            EXPECT_EQ(player().now(), now);
+            EXPECT_EQ(player().ticks(), ticks);
+        }
+        EXPECT_EQ(answer("frames 1"), "ok");
+        EXPECT_EQ(player().ticks(), ticks + 1) << "the clock still moves";
+        EXPECT_GT(player().now(), now);
+    }
+}
+
 TEST_F(HeadlessDriverTest, TapDownAndUpWorkTheButtonsAtStagePoints) {
     toStartScreen();
     auto* jugar = dynamic_cast<rt::SimpleButton*>(player().root()->childByName("jugar"));
@@ -336,17 +357,51 @@ TEST_F(HeadlessDriverTest, ScreenshotWritesThePngOfTheStage) {
     std::remove(file.c_str());
 }
 
+// Each answer says what could not be written and why, and the session goes on.
+TEST_F(HeadlessDriverTest, AScreenshotThatCannotBeWrittenSaysWhereAndWhy) {
+    const std::string folder = ::testing::TempDir() + "shootout-screenshot-folder";
+    const std::string plainFile = ::testing::TempDir() + "shootout-screenshot-plain-file";
+    std::filesystem::create_directories(folder);
+    std::ofstream(plainFile) << "not a folder";
+    const struct {
+        std::string file;
+        std::string why;
+    } cases[] = {
+        {::testing::TempDir() + "no-such-folder/x.png", "no such folder"},
+        {folder, "it is a folder"},
+        {plainFile + "/x.png", "a part of the path is not a folder"},
+        {"/dev/full", "the disk is full"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answer("screenshot " + c.file), "error: cannot write " + c.file + ": " + c.why);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(answer("get root.currentFrame"), "1");
+    std::filesystem::remove(folder);
+    std::filesystem::remove(plainFile);
+}
+
+// Only a line whose first word starts with '#' is a comment; a '#' further on is part of the line.
 TEST_F(HeadlessDriverTest, BlankAndCommentLinesGetNoAnswer) {
-    for (std::string_view line : {"", "   ", "\t", "# a note", "   # indented note", "#", "\r"})
+    for (std::string_view line : {"", "   ", "\t", "# a note", "   # indented note", "#", "#frames 5", "\r"})
         EXPECT_EQ(harness_.driver.execute(line), std::nullopt) << "'" << line << "'";
     expectExchanges({
-        {"get root.currentFrame # where we are", "1"},
         {"get root.currentFrame\r", "1"},
         {"\tframes   2  ", "ok"},
+        {"get root.currentFrame # where we are", "error: wrong number of arguments; use 'get PATH'"},
+        {"get root.currentFrame#where", "error: unknown path root.currentFrame#where"},
+        {"frames 1#", "error: frame count '1#' is not a whole number from 0 up"},
     });
     EXPECT_EQ(player().ticks(), 2u);
-    EXPECT_EQ(answer("get root.currentFrame#no space before the comment"),
-              std::to_string(player().root()->currentFrame()));
+}
+
+TEST_F(HeadlessDriverTest, AHashInsideAScreenshotNameIsPartOfTheName) {
+    const std::string stem = ::testing::TempDir() + "shootout-hash.png";
+    std::remove(stem.c_str());
+    std::remove((stem + "#y").c_str());
+    ASSERT_EQ(answer("screenshot " + stem + "#y"), "ok");
+    EXPECT_TRUE(std::filesystem::exists(stem + "#y"));
+    EXPECT_FALSE(std::filesystem::exists(stem));
+    std::remove((stem + "#y").c_str());
 }
 
 TEST_F(HeadlessDriverTest, RunAnswersLineByLineUntilQuit) {
@@ -360,7 +415,7 @@ TEST_F(HeadlessDriverTest, RunAnswersLineByLineUntilQuit) {
         "frames 5\n"
         "get root.currentFrame\n");
     std::ostringstream out;
-    harness_.driver.run(in, out);
+    EXPECT_EQ(harness_.driver.run(in, out), std::nullopt);
     EXPECT_EQ(out.str(), "ok\n301\nerror: unknown command bogus\nok\n");
     EXPECT_TRUE(harness_.driver.finished());
     EXPECT_EQ(player().ticks(), 301u);  // nothing after quit ran
@@ -369,7 +424,7 @@ TEST_F(HeadlessDriverTest, RunAnswersLineByLineUntilQuit) {
 TEST_F(HeadlessDriverTest, RunStopsAtTheEndOfTheInput) {
     std::istringstream in("frames 3\nget root.currentFrame");  // no line break after the last line
     std::ostringstream out;
-    harness_.driver.run(in, out);
+    EXPECT_EQ(harness_.driver.run(in, out), std::nullopt);
     EXPECT_EQ(out.str(), "ok\n" + std::to_string(player().root()->currentFrame()) + "\n");
     EXPECT_FALSE(harness_.driver.finished());
 }
@@ -455,7 +510,7 @@ TEST(HeadlessDriverBuiltMovieTest, ScriptErrorsGoToTheErrorStreamOneLineEach) {
     std::istringstream commands("frames 301\nget root.currentFrame\nquit\n");
     std::ostringstream out;
     std::ostringstream err;
-    app::playHeadless(game, 1, commands, out, err);
+    EXPECT_EQ(app::playHeadless(game, 1, commands, out, err), std::nullopt);
 
     EXPECT_EQ(out.str(), "ok\n301\nok\n");
     const std::string errors = err.str();
@@ -466,44 +521,93 @@ TEST(HeadlessDriverBuiltMovieTest, ScriptErrorsGoToTheErrorStreamOneLineEach) {
 
 // --- the whole headless run
 
-TEST(RunHeadlessTest, AScriptThatCannotBeOpenedIsOneErrorLineAndExitCodeOne) {
+// What one `shootout --headless` run answered: its exit code and its two output streams.
+struct HeadlessRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs with the commands of `script`, or else of `commands` (standing for standard input), into
+// `out` (standing for standard output).
+HeadlessRun runHeadless(std::optional<std::string> script, std::istream& commands, std::ostream& out) {
     app::CommandLine options;
     options.headless = true;
-    options.script = ::testing::TempDir() + "no-such-dir/missing.script";
-    std::istringstream in("get root\n");
-    std::ostringstream out;
+    options.script = std::move(script);
     std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 1);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "shootout: cannot open the script " + *options.script + "\n");
+    const int exitCode = app::runHeadless(options, commands, out, err);
+    const auto* text = dynamic_cast<std::ostringstream*>(&out);
+    return {exitCode, text ? text->str() : std::string(), err.str()};
+}
+
+HeadlessRun runHeadless(std::optional<std::string> script, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    return runHeadless(std::move(script), in, out);
+}
+
+TEST(RunHeadlessTest, AScriptThatCannotBeOpenedIsOneErrorLineAndExitCodeOne) {
+    const std::string script = ::testing::TempDir() + "no-such-dir/missing.script";
+    const HeadlessRun run = runHeadless(script, "get root\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "shootout: cannot open the script " + script + "\n");
+}
+
+TEST(RunHeadlessTest, AScriptThatIsAFolderIsOneErrorLineAndExitCodeOne) {
+    const std::string script = ::testing::TempDir() + "run-headless-folder.script";
+    std::filesystem::create_directories(script);
+    const HeadlessRun run = runHeadless(script, "get root\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "shootout: cannot read the script " + script + ": it is a folder\n");
+    std::filesystem::remove(script);
+}
+
+// Commands from a stream that fails part way (here a folder opened as a file) are not a clean end.
+TEST(RunHeadlessTest, CommandsThatCannotBeReadAreOneErrorLineAndExitCodeOne) {
+    std::ifstream in(::testing::TempDir());
+    ASSERT_TRUE(in.is_open());
+    std::ostringstream out;
+    const HeadlessRun run = runHeadless(std::nullopt, in, out);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "shootout: cannot read the commands\n");
+}
+
+// Standard output full (/dev/full) or closed (a stream with nowhere to write): every answer would be
+// lost, so the run stops at the first and says so.
+TEST(RunHeadlessTest, AnswersThatCannotBeWrittenAreOneErrorLineAndExitCodeOne) {
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::ostream closed(nullptr);
+    const struct {
+        std::ostream* out;
+        std::string why;
+    } cases[] = {{&full, "No space left on device"}, {&closed, "the stream is closed"}};
+    for (const auto& c : cases) {
+        std::istringstream in("frames 1\nget root\nframes 1\n");
+        const HeadlessRun run = runHeadless(std::nullopt, in, *c.out);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "shootout: cannot write the answers: " + c.why + "\n");
+    }
 }
 
 TEST(RunHeadlessTest, ReadsStandardInputWithoutAScript) {
-    app::CommandLine options;
-    options.headless = true;
-    std::istringstream in("get root\nget root.currentFrame\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 0);
-    EXPECT_EQ(out.str(), "[object MainTimeline]\n1\n");
-    EXPECT_EQ(err.str(), "");
+    const HeadlessRun run = runHeadless(std::nullopt, "get root\nget root.currentFrame\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "[object MainTimeline]\n1\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(RunHeadlessTest, ReadsTheScriptInsteadOfStandardInput) {
-    app::CommandLine options;
-    options.headless = true;
-    options.script = ::testing::TempDir() + "run-headless-test.script";
-    {
-        std::ofstream script(*options.script);
-        script << "# from the file\nframes 2\ntimers\n";
-    }
-    std::istringstream in("get root\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(app::runHeadless(options, in, out, err), 0);
-    EXPECT_EQ(out.str(), "ok\n0\n");
-    EXPECT_EQ(err.str(), "");
-    std::remove(options.script->c_str());
+    const std::string script = ::testing::TempDir() + "run-headless-test.script";
+    std::ofstream(script) << "# from the file\nframes 2\ntimers\n";
+    const HeadlessRun run = runHeadless(script, "get root\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "ok\n0\n");
+    EXPECT_EQ(run.err, "");
+    std::remove(script.c_str());
 }
 
 // --- the game itself

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/SimpleButton.h"
 #include "tests/MovieBuilder.h"
 #include "tests/ScriptedClip.h"
@@ -37,6 +39,21 @@ protected:
     }
 
     ScriptedClip& root(TestPlayer& p) { return static_cast<ScriptedClip&>(*p.player.root()); }
+
+    // What a timer of `delay` started at clock 0 by a stopped root logs while the clock runs on.
+    std::vector<std::string> firingsOf(double delay, std::int64_t runFor) {
+        log.clear();
+        ScriptedClip::onConstruct = [delay](ScriptedClip& clip) {
+            clip.addFrameScript({{0, [&clip, delay] {
+                                      clip.stop();
+                                      clip.setInterval<&ScriptedClip::onTimer>(delay);
+                                  }}});
+        };
+        auto p = start();
+        p->player.advance(runFor);
+        return log;
+    }
+
     rt::SimpleButton& button(TestPlayer& p) { return static_cast<rt::SimpleButton&>(*root(p).childAtDepth(7)); }
 
     std::vector<std::string> log;
@@ -69,31 +86,35 @@ TEST_F(PlayerTest, EnterFrameReachesAStoppedClipEveryTick) {
 }
 
 // Ticks fall at 42, 84, 126, ...; timers shorter than a frame are served between ticks too.
+struct TimerCase {
+    double delay;
+    std::int64_t runFor;
+    std::vector<std::string> firings;
+};
+
 TEST_F(PlayerTest, IntervalTimersFireWhenTheClockReachesTheLastFiringPlusTheDelay) {
-    struct Case {
-        double delay;
-        std::int64_t runFor;
-        std::vector<std::string> firings;
-    };
-    const Case cases[] = {
+    const TimerCase cases[] = {
         {10, 84, {"timer@10", "timer@20", "timer@30", "timer@40", "timer@50", "timer@60", "timer@70", "timer@80"}},
         {42, 130, {"timer@42", "timer@84", "timer@126"}},
         {100, 260, {"timer@126", "timer@252"}},  // checked at ticks only: late firings shift the rhythm
         {10.5, 32, {"timer@10", "timer@20", "timer@30"}},
     };
-    for (const Case& c : cases) {
-        log.clear();
-        double delay = c.delay;
-        ScriptedClip::onConstruct = [delay](ScriptedClip& clip) {
-            clip.addFrameScript({{0, [&clip, delay] {
-                                      clip.stop();
-                                      clip.setInterval<&ScriptedClip::onTimer>(delay);
-                                  }}});
-        };
-        auto p = start();
-        p->player.advance(c.runFor);
-        EXPECT_EQ(log, c.firings) << "delay " << c.delay;
-    }
+    for (const TimerCase& c : cases) EXPECT_EQ(firingsOf(c.delay, c.runFor), c.firings) << "delay " << c.delay;
+}
+
+// The clock counts whole milliseconds in 64 bits: a firing beyond about 9.2e18 ms can never come.
+TEST_F(PlayerTest, ADelayPastTheClocksRangeNeverFiresAndAMissingOneIsOneMillisecond) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const TimerCase cases[] = {
+        {1e19, 130, {}},
+        {9.3e18, 130, {}},
+        {1.7e308, 130, {}},
+        {kInfinity, 130, {}},
+        {std::numeric_limits<double>::quiet_NaN(), 3, {"timer@1", "timer@2", "timer@3"}},
+        {-kInfinity, 3, {"timer@1", "timer@2", "timer@3"}},
+        {0, 3, {"timer@1", "timer@2", "timer@3"}},
+    };
+    for (const TimerCase& c : cases) EXPECT_EQ(firingsOf(c.delay, c.runFor), c.firings) << "delay " << c.delay;
 }
 
 TEST_F(PlayerTest, ClearingATimerStopsItAndUnknownIdsAreIgnored) {
