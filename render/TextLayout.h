@@ -22,9 +22,13 @@ struct GlyphRun {
 
 using TextLayout = std::vector<GlyphRun>;
 
+// Text keeps this far inside a field's box on every side, margins coming on top.
+inline constexpr double kFieldGutter = 2;
+
 // A text field's text in its box: "\n" starts a paragraph, word wrap breaks lines at spaces (inside
-// a word only when the word alone is wider than the box), lines are `ascent + descent + leading`
-// apart and the first baseline sits at the box top plus the ascent.
+// a word only when the word alone is wider than the text area), the first baseline sits the font's
+// ascent below the top of the text area and lines step by the font's ascent + descent + leading plus
+// the field's leading. The font's layout is its movie definition's when it has one.
 TextLayout layoutField(const rt::TextFieldDef& field, const std::string& text, const rt::MovieDef& movie,
                        FontCache& fonts);
 
