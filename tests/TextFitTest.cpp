@@ -167,4 +167,41 @@ TEST(TextFitTest, EveryTextOfTheMovieInksInsideItsBoxAtScalesOneToThree) {
     }
 }
 
+// A button's caption stays inside the rectangle drawn behind it in the same state, a little clear of
+// its edges: a tail that hangs out reads as a cut caption on the pitch. Measured at scale 4 too, where
+// a pixel is a quarter point, so that a tail a fraction of a point out is seen.
+TEST(TextFitTest, ButtonCaptionsStayClearOfTheEdgesOfTheRectangleBehindThem) {
+    constexpr double kClearance = 0.25;  // points
+    render::FontCache fonts;
+    int checked = 0;
+    for (const auto& [id, def] : movie().dictionary) {
+        const auto* button = dynamic_cast<const rt::ButtonDef*>(def.get());
+        if (!button) continue;
+        for (auto state : {rt::ButtonRecord::Up, rt::ButtonRecord::Over, rt::ButtonRecord::Down}) {
+            std::optional<rt::Rect> rectangle;
+            const rt::ButtonRecord* caption = nullptr;
+            for (const rt::ButtonRecord& record : button->records) {
+                if (!(record.states & state)) continue;
+                if (const auto* shape = movie().findAs<rt::ShapeDef>(record.character))
+                    rectangle = record.props.matrix.apply(shape->graphics.bounds);
+                if (movie().findAs<rt::TextFieldDef>(record.character)) caption = &record;
+            }
+            if (!rectangle || !caption) continue;
+            const rt::Rect inside{rectangle->xMin + kClearance, rectangle->yMin + kClearance,
+                                  rectangle->xMax - kClearance, rectangle->yMax - kClearance};
+            const auto& field = *movie().findAs<rt::TextFieldDef>(caption->character);
+            render::TextLayout layout = render::layoutField(field, field.text, movie(), fonts);
+            for (double scale : {1.0, 2.0, 3.0, 4.0}) {
+                ++checked;
+                std::string problem =
+                    sidesLeft(layout, fonts, field.gridFit, inside, scale, caption->props.matrix);
+                EXPECT_EQ(problem, "") << "button " << id << " \"" << field.text << "\" at scale " << scale
+                                       << ": ink comes within " << kClearance
+                                       << " pt of the rectangle's edge or past it at the " << problem;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 }  // namespace
