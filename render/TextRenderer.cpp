@@ -87,12 +87,12 @@ void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& f
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
     ContextPtr cr(cairo_create(scratch.get()));
     cairo_scale(cr.get(), scale, scale);
-    cairo_set_font_options(cr.get(), fonts_.drawOptions(fit));
-    cairo_set_font_face(cr.get(), face);
-    cairo_set_font_size(cr.get(), format.size);
+    // Drawn the way frames draw them, so that what is kept ready (glyph pictures for grid-fitted
+    // fields, outlines for the others) is what the frames use.
+    TextLayout one{GlyphRun{face, format.size, 0xff000000, {}}};
     for (char32_t c : decodeUtf8(text)) {
-        cairo_glyph_t g{font.glyph(c).index, format.size * 0.5, format.size * 1.2};
-        cairo_show_glyphs(cr.get(), &g, 1);
+        one.front().glyphs = {{font.glyph(c).index, format.size * 0.5, format.size * 1.2}};
+        showTextLayout(cr.get(), one, fonts_, fit, rt::ColorTransform{});
     }
 }
 
