@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct GlyphRun {
     double size = 12;
     rt::Argb color = 0xff000000;
     std::vector<cairo_glyph_t> glyphs;
+    // The glyphs' outlines in the text's points, kept from the last time the run was drawn sub-pixel
+    // (making them is most of the drawing's cost) with the device scale they were made at: the font
+    // engine rounds outlines to a 64th of a device pixel, so another scale makes them again.
+    mutable std::shared_ptr<cairo_path_t> outline;
+    mutable cairo_matrix_t outlineScale{};
 };
 
 using TextLayout = std::vector<GlyphRun>;

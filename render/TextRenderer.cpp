@@ -21,6 +21,18 @@ std::vector<cairo_glyph_t> snappedToPixels(cairo_t* cr, const std::vector<cairo_
     return out;
 }
 
+// The current matrix without its translation.
+cairo_matrix_t linearPart(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    m.x0 = m.y0 = 0;
+    return m;
+}
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
 }  // namespace
 
 void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& fonts, rt::GridFit fit,
@@ -40,7 +52,18 @@ void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& font
             // cairo's glyph drawing puts every glyph on a whole pixel; filling the outlines keeps the
             // fractions of a pixel where the layout put them.
             cairo_new_path(cr);
-            cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
+            const cairo_matrix_t scale = linearPart(cr);
+            if (run.outline && sameMatrix(run.outlineScale, scale)) {
+                cairo_append_path(cr, run.outline.get());
+            } else {
+                cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
+                std::shared_ptr<cairo_path_t> copy(cairo_copy_path(cr), cairo_path_destroy);
+                run.outline.reset();
+                if (copy->status == CAIRO_STATUS_SUCCESS) {
+                    run.outline = std::move(copy);
+                    run.outlineScale = scale;
+                }
+            }
             cairo_fill(cr);
         }
     }
@@ -89,7 +112,9 @@ void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& f
     cairo_scale(cr.get(), scale, scale);
     // Drawn the way frames draw them, so that what is kept ready (glyph pictures for grid-fitted
     // fields, outlines for the others) is what the frames use.
-    TextLayout one{GlyphRun{face, format.size, 0xff000000, {}}};
+    TextLayout one(1);
+    one.front().face = face;
+    one.front().size = format.size;
     for (char32_t c : decodeUtf8(text)) {
         one.front().glyphs = {{font.glyph(c).index, format.size * 0.5, format.size * 1.2}};
         showTextLayout(cr.get(), one, fonts_, fit, rt::ColorTransform{});
