@@ -54,10 +54,12 @@ constexpr std::string_view kButtonMembers[] = {"records"};
 constexpr std::string_view kButtonRecordMembers[] = {"states", "character", "depth"};
 constexpr std::string_view kTextMembers[] = {
     "bounds",      "font",   "size",     "color",     "alpha", "align",      "leading",  "leftMargin",
-    "rightMargin", "indent", "wordWrap", "multiline", "html",  "selectable", "readOnly", "text"};
+    "rightMargin", "indent", "wordWrap", "multiline", "html",  "selectable", "readOnly", "text",
+    "gridFit"};
 constexpr std::string_view kStaticTextMembers[] = {"bounds", "matrix", "runs"};
 constexpr std::string_view kTextRunMembers[] = {"font", "size", "color", "alpha", "x", "y", "text"};
-constexpr std::string_view kFontMembers[] = {"name", "file", "bold", "italic"};
+constexpr std::string_view kFontMembers[] = {"name", "file", "bold", "italic", "layout"};
+constexpr std::string_view kFontLayoutMembers[] = {"ascent", "descent", "leading"};
 constexpr std::string_view kSoundMembers[] = {"rate", "samples", "stereo", "recipe"};
 constexpr std::string_view kBitmapMembers[] = {"width", "height", "alpha", "source"};
 
@@ -70,6 +72,7 @@ constexpr std::string_view kSpreadNames[] = {"pad", "reflect", "repeat"};
 constexpr std::string_view kCapNames[] = {"round", "butt", "square"};
 constexpr std::string_view kJoinNames[] = {"round", "bevel", "miter"};
 constexpr std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
+constexpr std::string_view kGridFitNames[] = {"pixel", "subpixel"};
 constexpr std::string_view kButtonStateNames[] = {"up", "over", "down", "hit"};
 constexpr std::string_view kKindNames[] = {"shape",      "morph", "sprite", "button", "text",
                                            "statictext", "font",  "sound",  "bitmap"};
@@ -601,6 +604,7 @@ private:
         field->selectable = object.boolean("selectable", field->selectable);
         field->readOnly = object.boolean("readOnly", field->readOnly);
         field->text = object.string("text", "");
+        field->gridFit = readEnum(object, "gridFit", field->gridFit, kGridFitNames, "grid fit");
         return field;
     }
 
@@ -635,6 +639,15 @@ private:
         font->file = object.string("file", "");
         font->bold = object.boolean("bold", false);
         font->italic = object.boolean("italic", false);
+        if (auto layoutNode = object.find("layout")) {
+            JsonObject layoutObject = layoutNode->object({kFontLayoutMembers});
+            rt::FontLayout layout;
+            // Ems: a line taller than a few ems or an ascent below the baseline is a slip of the pen.
+            layout.ascent = layoutObject.get("ascent").number(0, 4);
+            layout.descent = layoutObject.get("descent").number(0, 4);
+            layout.leading = layoutObject.number("leading", 0, -1, 4);
+            font->layout = layout;
+        }
         return font;
     }
 

@@ -125,15 +125,28 @@ const GlyphInfo& SizedFont::glyph(char32_t codepoint) {
     return glyphs_.emplace(codepoint, info).first->second;
 }
 
-FontCache::FontCache() : options_(cairo_font_options_create()) {
-    cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+namespace {
+
+cairo_font_options_t* makeOptions(cairo_hint_style_t hints, cairo_hint_metrics_t metrics) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, hints);
+    cairo_font_options_set_hint_metrics(options, metrics);
+    return options;
 }
+
+}  // namespace
+
+FontCache::FontCache()
+    : options_(makeOptions(CAIRO_HINT_STYLE_NONE, CAIRO_HINT_METRICS_OFF)),
+      pixelOptions_(makeOptions(CAIRO_HINT_STYLE_FULL, CAIRO_HINT_METRICS_ON)),
+      subpixelOptions_(makeOptions(CAIRO_HINT_STYLE_NONE, CAIRO_HINT_METRICS_OFF)) {}
 
 FontCache::~FontCache() {
     clear();
     cairo_font_options_destroy(options_);
+    cairo_font_options_destroy(pixelOptions_);
+    cairo_font_options_destroy(subpixelOptions_);
 }
 
 void FontCache::clear() {

@@ -46,8 +46,13 @@ public:
     cairo_font_face_t* face(const rt::MovieDef& movie, int fontId);
     SizedFont& sized(cairo_font_face_t* face, double size);
 
-    // How text is drawn and measured: metrics unhinted so that layout does not depend on the scale.
+    // How text is measured: metrics unhinted so that layout does not depend on the scale.
     const cairo_font_options_t* options() const { return options_; }
+    // How a field's glyphs are drawn: grid-fitted ones hinted fully, with hinted advances, so that
+    // stems and baselines land on whole pixels; sub-pixel ones unhinted, as their outlines are.
+    const cairo_font_options_t* drawOptions(rt::GridFit fit) const {
+        return fit == rt::GridFit::Pixel ? pixelOptions_ : subpixelOptions_;
+    }
 
     void clear();
 
@@ -55,6 +60,8 @@ private:
     cairo_font_face_t* fallback(bool bold, bool italic);
 
     cairo_font_options_t* options_;
+    cairo_font_options_t* pixelOptions_;
+    cairo_font_options_t* subpixelOptions_;
     std::map<int, FontFacePtr> faces_;
     std::map<std::pair<bool, bool>, FontFacePtr> fallbacks_;
     std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<SizedFont>> sized_;

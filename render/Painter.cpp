@@ -219,12 +219,12 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
                 break;
             case rt::CharacterKind::TextField: {
                 const auto& field = static_cast<const rt::TextFieldDef&>(*def);
-                texts_.warmGlyphs(movie, field.format, field.text + digits, scale);
+                texts_.warmGlyphs(movie, field.format, field.gridFit, field.text + digits, scale);
                 break;
             }
             case rt::CharacterKind::StaticText:
                 for (const rt::TextRun& run : static_cast<const rt::StaticTextDef&>(*def).runs)
-                    texts_.warmGlyphs(movie, run.format, run.text, scale);
+                    texts_.warmGlyphs(movie, run.format, rt::GridFit::Subpixel, run.text, scale);
                 break;
             default:
                 break;

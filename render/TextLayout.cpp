@@ -59,6 +59,13 @@ std::vector<Line> breakLines(const std::vector<GlyphInfo>& glyphs, const std::u3
     return lines;
 }
 
+// The font's own layout when the movie gives one, else the outline file's.
+rt::FontLayout lineMetrics(const rt::MovieDef& movie, int fontId, SizedFont& font, double size) {
+    const rt::FontDef* def = movie.findAs<rt::FontDef>(fontId);
+    if (def && def->layout) return *def->layout;
+    return {font.ascent() / size, font.descent() / size, 0};
+}
+
 }  // namespace
 
 TextLayout layoutField(const rt::TextFieldDef& field, const std::string& text, const rt::MovieDef& movie,
@@ -71,10 +78,11 @@ TextLayout layoutField(const rt::TextFieldDef& field, const std::string& text, c
     if (!run.face || f.size <= 0) return {};
     SizedFont& font = fonts.sized(run.face, f.size);
 
-    const double left = field.bounds.xMin + f.leftMargin;
-    const double right = field.bounds.xMax - f.rightMargin;
-    const double lineStep = font.ascent() + font.descent() + f.leading;
-    double baseline = field.bounds.yMin + font.ascent();
+    const rt::FontLayout metrics = lineMetrics(movie, f.font, font, f.size);
+    const double left = field.bounds.xMin + kFieldGutter + f.leftMargin;
+    const double right = field.bounds.xMax - kFieldGutter - f.rightMargin;
+    const double lineStep = (metrics.ascent + metrics.descent + metrics.leading) * f.size + f.leading;
+    double baseline = field.bounds.yMin + kFieldGutter + metrics.ascent * f.size;
 
     for (const std::u32string& para : paragraphs(decodeUtf8(text))) {
         std::vector<GlyphInfo> glyphs;

@@ -1,13 +1,43 @@
 #include "render/TextRenderer.h"
 
 #include <cmath>
+#include <vector>
 
 #include "render/CairoUtil.h"
 
 namespace render {
 
-void TextRenderer::drawLayout(cairo_t* cr, const TextLayout& layout, const rt::ColorTransform& ct) {
-    cairo_set_font_options(cr, fonts_.options());
+namespace {
+
+// Each glyph's origin moved to the nearest whole device pixel.
+std::vector<cairo_glyph_t> snappedToPixels(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
+    std::vector<cairo_glyph_t> out = glyphs;
+    for (cairo_glyph_t& g : out) {
+        cairo_user_to_device(cr, &g.x, &g.y);
+        g.x = std::round(g.x);
+        g.y = std::round(g.y);
+        cairo_device_to_user(cr, &g.x, &g.y);
+    }
+    return out;
+}
+
+// The current matrix without its translation.
+cairo_matrix_t linearPart(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    m.x0 = m.y0 = 0;
+    return m;
+}
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+}  // namespace
+
+void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& fonts, rt::GridFit fit,
+                    const rt::ColorTransform& ct) {
+    cairo_set_font_options(cr, fonts.drawOptions(fit));
     for (const GlyphRun& run : layout) {
         if (run.glyphs.empty()) continue;
         Rgba colour = transformed(run.color, ct);
@@ -15,7 +45,27 @@ void TextRenderer::drawLayout(cairo_t* cr, const TextLayout& layout, const rt::C
         cairo_set_font_face(cr, run.face);
         cairo_set_font_size(cr, run.size);
         setSource(cr, colour);
-        cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
+        if (fit == rt::GridFit::Pixel) {
+            std::vector<cairo_glyph_t> snapped = snappedToPixels(cr, run.glyphs);
+            cairo_show_glyphs(cr, snapped.data(), int(snapped.size()));
+        } else {
+            // cairo's glyph drawing puts every glyph on a whole pixel; filling the outlines keeps the
+            // fractions of a pixel where the layout put them.
+            cairo_new_path(cr);
+            const cairo_matrix_t scale = linearPart(cr);
+            if (run.outline && sameMatrix(run.outlineScale, scale)) {
+                cairo_append_path(cr, run.outline.get());
+            } else {
+                cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
+                std::shared_ptr<cairo_path_t> copy(cairo_copy_path(cr), cairo_path_destroy);
+                run.outline.reset();
+                if (copy->status == CAIRO_STATUS_SUCCESS) {
+                    run.outline = std::move(copy);
+                    run.outlineScale = scale;
+                }
+            }
+            cairo_fill(cr);
+        }
     }
 }
 
@@ -34,7 +84,7 @@ void TextRenderer::drawField(cairo_t* cr, const rt::TextFieldDef& field, const s
     const rt::Rect& box = field.bounds;
     cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
     cairo_clip(cr);
-    drawLayout(cr, it->second.layout, ct);
+    showTextLayout(cr, it->second.layout, fonts_, field.gridFit, ct);
     cairo_restore(cr);
 }
 
@@ -45,11 +95,11 @@ void TextRenderer::drawStatic(cairo_t* cr, const rt::StaticTextDef& text, const 
     cairo_save(cr);
     cairo_matrix_t m = compose(toDevice, toCairo(text.matrix));
     cairo_set_matrix(cr, &m);
-    drawLayout(cr, it->second, ct);
+    showTextLayout(cr, it->second, fonts_, rt::GridFit::Subpixel, ct);
     cairo_restore(cr);
 }
 
-void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& format,
+void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& format, rt::GridFit fit,
                               const std::string& text, double scale) {
     cairo_font_face_t* face = fonts_.face(movie, format.font);
     if (!face || format.size <= 0 || scale <= 0) return;
@@ -60,12 +110,14 @@ void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& f
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
     ContextPtr cr(cairo_create(scratch.get()));
     cairo_scale(cr.get(), scale, scale);
-    cairo_set_font_options(cr.get(), fonts_.options());
-    cairo_set_font_face(cr.get(), face);
-    cairo_set_font_size(cr.get(), format.size);
+    // Drawn the way frames draw them, so that what is kept ready (glyph pictures for grid-fitted
+    // fields, outlines for the others) is what the frames use.
+    TextLayout one(1);
+    one.front().face = face;
+    one.front().size = format.size;
     for (char32_t c : decodeUtf8(text)) {
-        cairo_glyph_t g{font.glyph(c).index, format.size * 0.5, format.size * 1.2};
-        cairo_show_glyphs(cr.get(), &g, 1);
+        one.front().glyphs = {{font.glyph(c).index, format.size * 0.5, format.size * 1.2}};
+        showTextLayout(cr.get(), one, fonts_, fit, rt::ColorTransform{});
     }
 }
 

@@ -15,6 +15,11 @@
 
 namespace render {
 
+// Shows a laid-out text under the current matrix, without a clip, as a field of the given grid fit
+// is drawn (static texts are drawn sub-pixel).
+void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& fonts, rt::GridFit fit,
+                    const rt::ColorTransform& ct);
+
 class TextRenderer {
 public:
     // `toDevice` maps the text's own points to the device; the colour transform tints the glyphs.
@@ -26,8 +31,8 @@ public:
 
     // Has the glyphs of `text` in `format` drawn once at `scale` device pixels to the point, so that
     // cairo keeps them ready for the first frame that shows them.
-    void warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& format, const std::string& text,
-                    double scale);
+    void warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& format, rt::GridFit fit,
+                    const std::string& text, double scale);
 
     // Forgets layouts of texts that were not drawn this frame.
     void endFrame();
@@ -38,8 +43,6 @@ private:
         TextLayout layout;
         std::uint64_t lastUsed = 0;
     };
-
-    void drawLayout(cairo_t* cr, const TextLayout& layout, const rt::ColorTransform& ct);
 
     FontCache fonts_;
     std::map<std::pair<const rt::TextFieldDef*, std::string>, Cached> fields_;

@@ -136,11 +136,16 @@ struct TextFormat {
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
 
+// How a field's glyphs meet the pixel grid: snapped to whole pixels (crisp, for small left-aligned
+// labels) or placed and shaped exactly where the layout puts them (smooth).
+enum class GridFit { Pixel, Subpixel };
+
 struct TextFieldDef final : CharacterDef {
     using CharacterDef::CharacterDef;
     CharacterKind kind() const override { return CharacterKind::TextField; }
     Rect bounds;
     TextFormat format;
+    GridFit gridFit = GridFit::Subpixel;
     bool wordWrap = false;
     bool multiline = false;
     bool html = true;
@@ -163,6 +168,13 @@ struct StaticTextDef final : CharacterDef {
     std::vector<TextRun> runs;
 };
 
+struct FontLayout {
+    double ascent = 0;   // ems above the baseline
+    double descent = 0;  // ems below it
+    double leading = 0;  // ems between one line's descent and the next line's ascent
+    friend bool operator==(const FontLayout&, const FontLayout&) = default;
+};
+
 struct FontDef final : CharacterDef {
     using CharacterDef::CharacterDef;
     CharacterKind kind() const override { return CharacterKind::Font; }
@@ -170,6 +182,10 @@ struct FontDef final : CharacterDef {
     std::string file;  // embedded font file, path below content/; empty: the renderer's fallback face
     bool bold = false;
     bool italic = false;
+    // The font's own line layout in ems, apart from its outlines: text fields put the first baseline
+    // `ascent` below the top of the text area and step lines by ascent + descent + leading (plus the
+    // field's own leading). Unset, the outline file's figures are used.
+    std::optional<FontLayout> layout;
 };
 
 struct SoundDef final : CharacterDef {

@@ -54,9 +54,11 @@ const char* kCharactersDocument = R"({
         { "states": ["hit"], "character": 10, "depth": 2, "scaleX": 3 },
         { "states": ["up", "over", "down"], "character": 11, "depth": 1 } ] },
     { "id": 40, "type": "sound", "rate": 22050, "samples": 44100, "stereo": false, "recipe": "whistle" },
-    { "id": 50, "type": "font", "name": "Arial", "bold": true },
+    { "id": 50, "type": "font", "name": "Arial", "bold": true,
+      "layout": { "ascent": 0.88, "descent": 0.37 } },
     { "id": 51, "type": "text", "bounds": [0, 0, 100, 20], "font": 50, "size": 18, "color": "#a13258",
-      "align": "center", "text": "Hola" },
+      "align": "center", "text": "Hola", "gridFit": "pixel" },
+    { "id": 52, "type": "font", "name": "Plain" },
     { "id": 70, "type": "bitmap", "width": 4, "height": 2, "source": "grass" }
   ]
 })";
@@ -223,7 +225,10 @@ TEST(ContentLoader, ReadsCharacters) {
     EXPECT_EQ(field->format.color, 0xffa13258u);
     EXPECT_EQ(field->format.align, rt::TextAlign::Center);
     EXPECT_EQ(field->text, "Hola");
+    EXPECT_EQ(field->gridFit, rt::GridFit::Pixel);
     EXPECT_TRUE(movie->findAs<rt::FontDef>(50)->bold);
+    EXPECT_EQ(movie->findAs<rt::FontDef>(50)->layout, (rt::FontLayout{0.88, 0.37, 0}));
+    EXPECT_EQ(movie->findAs<rt::FontDef>(52)->layout, std::nullopt);
     EXPECT_EQ(movie->findAs<rt::BitmapDef>(70)->source, "grass");
 }
 
@@ -291,6 +296,15 @@ TEST(ContentLoader, MalformedDocumentsNameThePlace) {
          "movie/bad.json: /characters/1/paths/0/fill: 1 is out of range: must be from 0 to 0"},
         {{doc(movieWith(place, solidShape("#123456", R"({ "fill": 0, "d": "M 0 0 L 5" })")))},
          "movie/bad.json: /characters/1/paths/0/d: offset 9: expected a number"},
+        {{doc(movieWith(place, R"({ "id": 2, "type": "font", "name": "A", "layout": { "descent": 0.3 } })"))},
+         "movie/bad.json: /characters/1/layout: missing member \"ascent\""},
+        {{doc(movieWith(place, R"({ "id": 2, "type": "font", "name": "A",
+                                    "layout": { "ascent": 9, "descent": 0.3 } })"))},
+         "movie/bad.json: /characters/1/layout/ascent: 9 is out of range"},
+        {{doc(movieWith(place, R"({ "id": 2, "type": "font", "name": "A" },
+                                  { "id": 3, "type": "text", "bounds": [0, 0, 1, 1], "font": 2,
+                                    "gridFit": "half" })"))},
+         "movie/bad.json: /characters/2/gridFit: unknown grid fit \"half\""},
         {{doc(movieWith(place, R"({ "id": 2, "type": "circle" })"))},
          "movie/bad.json: /characters/1/type: unknown character type \"circle\""},
         {{doc(movieWith(place, R"({ "id": 2, "type": "font", "name": "A" })")),

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/Renderer.h"
+#include "render/TextLayout.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Player.h"
 #include "runtime/Random.h"
@@ -158,6 +160,23 @@ public:
             for (int x = int(box.xMin * scale_); x < int(box.xMax * scale_); ++x)
                 if (!closeTo(pixel(x, y), kBackground, 100)) return (y + 1) / scale_;
         return -1;
+    }
+
+    // The centre of the ink inside a box of stage points, in device pixels, each pixel weighed by how
+    // far its colour is from the background's.
+    rt::Point inkCentre(rt::Rect box) const {
+        double sum = 0, sx = 0, sy = 0;
+        for (int y = int(box.yMin * scale_); y < int(box.yMax * scale_); ++y)
+            for (int x = int(box.xMin * scale_); x < int(box.xMax * scale_); ++x) {
+                rt::Argb p = pixel(x, y);
+                double weight = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                    weight += std::abs(channel(p, shift) - channel(kBackground, shift));
+                sum += weight;
+                sx += weight * (x + 0.5);
+                sy += weight * (y + 0.5);
+            }
+        return sum > 0 ? rt::Point{sx / sum, sy / sum} : rt::Point{-1, -1};
     }
 
     // The premultiplied device pixel as drawn.
@@ -475,13 +494,17 @@ struct FieldCase {
     const char* text;
     rt::TextAlign align = rt::TextAlign::Left;
     bool wordWrap = false;
+    rt::GridFit gridFit = rt::GridFit::Subpixel;
+    double nudge = 0;  // points right and down from the field's usual place
 };
 
 // A 20-point black field in a 160 × 60 box at (40, 100), in the font's fallback face.
-Probe& fieldProbe(std::unique_ptr<Probe>& holder, const FieldCase& c) {
+Probe& fieldProbe(std::unique_ptr<Probe>& holder, const FieldCase& c,
+                  std::optional<rt::FontLayout> layout = std::nullopt) {
     Scene s;
     rt::FontDef& font = s.add<rt::FontDef>(1);
     font.name = "Sans";
+    font.layout = layout;
     rt::TextFieldDef& field = s.add<rt::TextFieldDef>(2);
     field.bounds = {0, 0, 160, 60};
     field.format.font = 1;
@@ -491,7 +514,8 @@ Probe& fieldProbe(std::unique_ptr<Probe>& holder, const FieldCase& c) {
     field.wordWrap = c.wordWrap;
     field.multiline = true;
     field.text = c.text;
-    s.place(1, 2, at(40, 100), "field");
+    field.gridFit = c.gridFit;
+    s.place(1, 2, at(40 + c.nudge, 100 + c.nudge), "field");
     holder = std::make_unique<Probe>(s);
     return *holder;
 }
@@ -548,10 +572,9 @@ TEST(RenderTest, TextFieldLinesAlignAndWrapInTheBox) {
     }
 }
 
-// The first baseline sits at the box top plus the ascent: a capital's foot is there.
-TEST(RenderTest, TheFirstBaselineIsTheAscentBelowTheBoxTop) {
-    std::unique_ptr<Probe> holder;
-    Probe& probe = fieldProbe(holder, {"capital", "H"});
+// The first baseline sits the ascent below the top of the text area (the box less its gutter): a
+// capital's foot is there. The ascent is the font file's, or the font's own layout where it has one.
+TEST(RenderTest, TheFirstBaselineIsTheAscentBelowTheTextAreaTop) {
     cairo_font_face_t* face =
         cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_matrix_t size, identity;
@@ -564,9 +587,67 @@ TEST(RenderTest, TheFirstBaselineIsTheAscentBelowTheBoxTop) {
     cairo_scaled_font_destroy(font);
     cairo_font_options_destroy(options);
     cairo_font_face_destroy(face);
+
+    struct Case {
+        const char* what;
+        std::optional<rt::FontLayout> layout;
+        double ascent;  // points
+    };
+    const Case cases[] = {
+        {"the file's ascent", std::nullopt, extents.ascent},
+        {"the font's own layout", rt::FontLayout{1.5, 0.2, 0}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Probe> holder;
+        Probe& probe = fieldProbe(holder, {"capital", "H"}, c.layout);
+        for (double scale : {1.0, 2.0}) {
+            probe.render(scale);
+            EXPECT_NEAR(probe.lowestInk(kBox), kBox.yMin + render::kFieldGutter + c.ascent, 1.5)
+                << "scale " << scale;
+        }
+    }
+}
+
+// Lines step by the font's ascent + descent + leading plus the field's leading.
+TEST(RenderTest, LinesStepByTheFontsLayoutAndTheFieldsLeading) {
+    std::unique_ptr<Probe> holder;
+    // 20 points × (1 + 0.25 + 0.25) + 2 = 32 points from one baseline to the next.
+    Probe& probe = fieldProbe(holder, {"two lines", "H\nH"}, rt::FontLayout{1, 0.25, 0.25});
     for (double scale : {1.0, 2.0}) {
         probe.render(scale);
-        EXPECT_NEAR(probe.lowestInk(kBox), kBox.yMin + extents.ascent, 1.5) << "scale " << scale;
+        const double firstBaseline = kBox.yMin + render::kFieldGutter + 20;
+        EXPECT_NEAR(probe.lowestInk({kBox.xMin, kBox.yMin, kBox.xMax, firstBaseline + 5}), firstBaseline, 1.5)
+            << "scale " << scale;
+        EXPECT_NEAR(probe.lowestInk(kBox), firstBaseline + 32, 1.5) << "scale " << scale;
+    }
+}
+
+// A grid-fitted field puts its glyphs on whole pixels wherever the field stands, so its ink moves by
+// whole pixels only; a sub-pixel field's ink follows the field by fractions of a pixel.
+TEST(RenderTest, GridFittedFieldsLandOnWholePixelsAndSubpixelOnesFollowFractions) {
+    const rt::Rect around{kBox.xMin - 2, kBox.yMin - 2, kBox.xMax + 2, kBox.yMax + 2};
+    for (rt::GridFit fit : {rt::GridFit::Pixel, rt::GridFit::Subpixel}) {
+        const bool pixel = fit == rt::GridFit::Pixel;
+        SCOPED_TRACE(pixel ? "grid-fitted" : "sub-pixel");
+        std::optional<rt::Point> start;
+        for (double nudge : {0.0, 0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(nudge);
+            std::unique_ptr<Probe> holder;
+            Probe& probe = fieldProbe(holder, {"one glyph", "H", rt::TextAlign::Left, false, fit, nudge});
+            probe.render(1);
+            const rt::Point centre = probe.inkCentre(around);
+            ASSERT_GT(centre.x, 0);
+            if (!start) start = centre;
+            const double dx = centre.x - start->x, dy = centre.y - start->y;
+            if (pixel) {
+                EXPECT_NEAR(dx, std::round(dx), 0.02);
+                EXPECT_NEAR(dy, std::round(dy), 0.02);
+            } else {
+                EXPECT_NEAR(dx, nudge, 0.06);
+                EXPECT_NEAR(dy, nudge, 0.06);
+            }
+        }
     }
 }
 
