@@ -10,6 +10,7 @@ packages=(
     pkg-config
     libsdl2-dev
     libsdl2-mixer-dev
+    libx11-dev
     libcairo2-dev
     libfreetype-dev
     nlohmann-json3-dev
@@ -18,6 +19,8 @@ packages=(
     libbenchmark-dev
     xvfb
     xauth
+    xdotool
+    x11-utils
     fonts-dejavu-core
 )
 
