@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/WindowActivity.h"
 
 namespace {
@@ -54,6 +56,39 @@ TEST(WindowActivity, RepeatedNoticesChangeNothing) {
     EXPECT_TRUE(activity.apply(Change::FocusGained));
     EXPECT_TRUE(activity.apply(Change::Shown));
     EXPECT_TRUE(activity.apply(Change::Restored));
+}
+
+TEST(WindowActivity, APressInTheWindowBringsItBackFromEveryPause) {
+    // A press can only come to a window the player sees and points at; without a window manager
+    // it is the only sign of that (the focus a hidden window lost never comes back).
+    const std::vector<std::vector<Change>> pauses = {
+        {Change::FocusLost},
+        {Change::Minimised},
+        {Change::Hidden},
+        {Change::FocusLost, Change::Hidden, Change::Shown},
+        {Change::FocusLost, Change::Minimised, Change::Restored},
+        {Change::Minimised, Change::FocusLost, Change::Hidden},
+    };
+    for (const std::vector<Change>& pause : pauses) {
+        WindowActivity activity;
+        for (Change change : pause) activity.apply(change);
+        EXPECT_FALSE(activity.active()) << pause.size() << " changes";
+        EXPECT_TRUE(activity.apply(Change::Pressed)) << pause.size() << " changes";
+        // Back for good: nothing stays half paused to wait for a notice that is not coming.
+        EXPECT_TRUE(activity.apply(Change::Shown));
+        EXPECT_TRUE(activity.apply(Change::FocusGained));
+    }
+}
+
+TEST(WindowActivity, HiddenAndShownWithoutTheFocusStaysPausedUntilAPress) {
+    // What a bare X server sends: the focus goes with the window and does not come back.
+    WindowActivity activity;
+    activity.apply(Change::FocusLost);
+    activity.apply(Change::Hidden);
+    EXPECT_FALSE(activity.apply(Change::Shown));
+    EXPECT_TRUE(activity.apply(Change::Pressed));
+    // Losing the focus later pauses again.
+    EXPECT_FALSE(activity.apply(Change::FocusLost));
 }
 
 }  // namespace
