@@ -6,14 +6,13 @@
 
 #include "app/DrawSchedule.h"
 #include "app/FrameClock.h"
-#include "tests/MovieBuilder.h"
+#include "tests/TimerPlayer.h"
 
 namespace {
 
 using app::DrawSchedule;
 using app::FrameClock;
-using testing_support::MovieBuilder;
-using testing_support::TestPlayer;
+using testing_support::TimerPlayer;
 
 // A schedule that has drawn tick 5 at change count 10.
 DrawSchedule drawnAtTick5() {
@@ -75,19 +74,10 @@ TEST(DrawSchedule, APictureThatCouldNotBeDrawnIsStillDue) {
 // firing as the power gauge does: one picture per frame tick, not one per change.
 class DrawScheduleLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MovieBuilder b;
-        b.root(1);
-        game = std::make_unique<TestPlayer>(b.build());
-        game->player.start();
-        rt::Listener gauge{{this, nullptr}, [this] { game->player.stage().markChanged(); }, life};
-        game->player.setInterval(gauge, 10);
-    }
-
     // Runs the loop on a fake wall clock for `ms`: bring the player up to the clock, draw if due,
     // sleep until the next event. Returns the wall times of the pictures drawn.
     std::vector<std::int64_t> play(std::int64_t ms) {
-        rt::Player& player = game->player;
+        rt::Player& player = game.player();
         std::vector<std::int64_t> pictures;
         FrameClock clock(0);
         for (std::int64_t wall = 0; wall <= ms;) {
@@ -101,8 +91,7 @@ protected:
         return pictures;
     }
 
-    std::unique_ptr<TestPlayer> game;
-    std::shared_ptr<int> life = std::make_shared<int>(0);
+    TimerPlayer game{10, [](rt::Player& p) { p.stage().markChanged(); }};
     DrawSchedule schedule;
 };
 

@@ -65,7 +65,7 @@ TEST(WindowActivity, APressInTheWindowBringsItBackFromEveryPause) {
         {Change::FocusLost},
         {Change::Minimised},
         {Change::Hidden},
-        {Change::FocusLost, Change::Hidden, Change::Shown},
+        {Change::FocusLost, Change::Hidden, Change::Shown},  // what a bare X server sends
         {Change::FocusLost, Change::Minimised, Change::Restored},
         {Change::Minimised, Change::FocusLost, Change::Hidden},
     };
@@ -74,21 +74,12 @@ TEST(WindowActivity, APressInTheWindowBringsItBackFromEveryPause) {
         for (Change change : pause) activity.apply(change);
         EXPECT_FALSE(activity.active()) << pause.size() << " changes";
         EXPECT_TRUE(activity.apply(Change::Pressed)) << pause.size() << " changes";
-        // Back for good: nothing stays half paused to wait for a notice that is not coming.
+        // Back for good: nothing stays half paused to wait for a notice that is not coming, and
+        // losing the focus later pauses again.
         EXPECT_TRUE(activity.apply(Change::Shown));
         EXPECT_TRUE(activity.apply(Change::FocusGained));
+        EXPECT_FALSE(activity.apply(Change::FocusLost));
     }
-}
-
-TEST(WindowActivity, HiddenAndShownWithoutTheFocusStaysPausedUntilAPress) {
-    // What a bare X server sends: the focus goes with the window and does not come back.
-    WindowActivity activity;
-    activity.apply(Change::FocusLost);
-    activity.apply(Change::Hidden);
-    EXPECT_FALSE(activity.apply(Change::Shown));
-    EXPECT_TRUE(activity.apply(Change::Pressed));
-    // Losing the focus later pauses again.
-    EXPECT_FALSE(activity.apply(Change::FocusLost));
 }
 
 }  // namespace
