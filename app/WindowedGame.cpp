@@ -300,6 +300,7 @@ int runWindowed(const CommandLine& options) {
     // A game of buttons has no long passive watching for which to keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
+    // Made before the window opens, so that SDL's own X error handler passes it what SDL does not want.
     LostWindowWatch watch;
     // Without --scale the window fits the screen.
     std::string error;
