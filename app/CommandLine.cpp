@@ -81,7 +81,8 @@ std::string usage() {
            "  --headless     run without a window, reading commands from standard input\n"
            "  --script FILE  read the headless commands from FILE\n"
            "  --seed N       seed of the random numbers in a headless run (default 1)\n"
-           "  --scale S      pixels per stage point for the window and screenshots (default 1)\n"
+           "  --scale S      window points per stage point at the start (default: the window fits\n"
+           "                 the screen), or pixels per stage point in screenshots (default 1)\n"
            "  --help         print this help and exit\n";
 }
 

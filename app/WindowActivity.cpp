@@ -23,6 +23,11 @@ bool WindowActivity::apply(Change change) {
         case Change::Shown:
             hidden_ = false;
             break;
+        case Change::Pressed:
+            focused_ = true;
+            minimised_ = false;
+            hidden_ = false;
+            break;
     }
     return active();
 }

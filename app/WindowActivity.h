@@ -9,10 +9,13 @@ namespace app {
 // that never lost the focus is running again as soon as it is restored.
 //
 // The game starts running: some window managers (and a bare X server) never hand the focus to a
-// new window, and the game must not wait for it.
+// new window, and the game must not wait for it. For the same reason a press in the window counts
+// as the window being back in front (focused, shown, not minimised): a window hidden and shown
+// again with no window manager (a kiosk) never gets the focus back, and the player's press is the
+// only sign that it is being played again.
 class WindowActivity {
 public:
-    enum class Change { FocusLost, FocusGained, Minimised, Restored, Hidden, Shown };
+    enum class Change { FocusLost, FocusGained, Minimised, Restored, Hidden, Shown, Pressed };
 
     // Takes note of one change; returns whether the game should now be running.
     bool apply(Change change);

@@ -12,9 +12,11 @@
 #include <random>
 #include <string>
 
+#include "app/DrawSchedule.h"
 #include "app/FrameClock.h"
 #include "app/Game.h"
 #include "app/Letterbox.h"
+#include "app/LostWindowWatch.h"
 #include "app/PointerRouter.h"
 #include "app/SdlSoundOutput.h"
 #include "app/SdlWindow.h"
@@ -28,15 +30,15 @@ namespace {
 constexpr const char* kTitle = "Penalty shoot-out";
 
 // One windowed game from its first frame until the window closes: feeds the player wall-clock time,
-// window events and pointer input, draws what changed and sleeps in between.
+// window events and pointer input, draws what changed once per frame tick and sleeps in between.
 class Shell {
 public:
-    Shell(SdlWindow& window, Game& game, SdlSoundOutput& sound)
-        : window_(window), game_(game), sound_(sound), clock_(SDL_GetTicks64()) {
+    Shell(SdlWindow& window, LostWindowWatch& watch, Game& game, SdlSoundOutput& sound)
+        : window_(window), watch_(watch), game_(game), sound_(sound), clock_(SDL_GetTicks64()) {
         relayout();
     }
 
-    // Returns the exit code once the window is closed.
+    // Returns the exit code once the window is closed (0) or gone (1).
     int run();
 
 private:
@@ -46,12 +48,14 @@ private:
     void handle(const SDL_Event& event);
     void handleWindow(const SDL_WindowEvent& event);
     void changeActivity(WindowActivity::Change change);
+    void pointer(std::optional<PointerRouter::Action> action);
     void apply(std::optional<PointerRouter::Action> action);
     rt::Point fingerPoint(const SDL_TouchFingerEvent& finger) const;
     void relayout();
     void drawIfNeeded();
 
     SdlWindow& window_;
+    LostWindowWatch& watch_;
     Game& game_;
     SdlSoundOutput& sound_;
     render::Renderer renderer_;
@@ -59,16 +63,20 @@ private:
     WindowActivity activity_;
     PointerRouter pointer_;
     Letterbox letterbox_;
+    DrawSchedule schedule_;
 
     bool quit_ = false;
     bool mustRender_ = true;   // the picture is out of date whatever the stage says
     bool mustPresent_ = true;  // the window needs the picture again (exposed)
-    std::uint64_t drawnChange_ = 0;
 };
 
 int Shell::run() {
     bool soundOpened = false;
     while (!quit_) {
+        if (watch_.lost()) {
+            std::cerr << "shootout: the game's window was destroyed by another program; the game ends\n";
+            return 1;
+        }
         clock_.advanceTo(now(), player());
         drawIfNeeded();
         // The audio device is asked for once the first frame is up, since opening it can take a
@@ -105,26 +113,29 @@ void Shell::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             handleWindow(event.window);
             break;
+        case SDL_SYSWMEVENT:
+            watch_.notice(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                apply(pointer_.mouseDown({double(event.button.x), double(event.button.y)}));
+                pointer(pointer_.mouseDown({double(event.button.x), double(event.button.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                apply(pointer_.mouseUp({double(event.button.x), double(event.button.y)}));
+                pointer(pointer_.mouseUp({double(event.button.x), double(event.button.y)}));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID)
-                apply(pointer_.mouseMove({double(event.motion.x), double(event.motion.y)}));
+                pointer(pointer_.mouseMove({double(event.motion.x), double(event.motion.y)}));
             break;
         case SDL_FINGERDOWN:
-            apply(pointer_.fingerDown(event.tfinger.fingerId, fingerPoint(event.tfinger)));
+            pointer(pointer_.fingerDown(event.tfinger.fingerId, fingerPoint(event.tfinger)));
             break;
         case SDL_FINGERMOTION:
-            apply(pointer_.fingerMove(event.tfinger.fingerId, fingerPoint(event.tfinger)));
+            pointer(pointer_.fingerMove(event.tfinger.fingerId, fingerPoint(event.tfinger)));
             break;
         case SDL_FINGERUP:
-            apply(pointer_.fingerUp(event.tfinger.fingerId, fingerPoint(event.tfinger)));
+            pointer(pointer_.fingerUp(event.tfinger.fingerId, fingerPoint(event.tfinger)));
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -149,12 +160,14 @@ void Shell::handleWindow(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             changeActivity(WindowActivity::Change::Restored);
+            schedule_.drawAtOnce();
             break;
         case SDL_WINDOWEVENT_HIDDEN:
             changeActivity(WindowActivity::Change::Hidden);
             break;
         case SDL_WINDOWEVENT_SHOWN:
             changeActivity(WindowActivity::Change::Shown);
+            schedule_.drawAtOnce();
             mustPresent_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -162,10 +175,11 @@ void Shell::handleWindow(const SDL_WindowEvent& event) {
             relayout();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            schedule_.drawAtOnce();
             mustPresent_ = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            apply(pointer_.mouseLeft());
+            pointer(pointer_.mouseLeft());
             break;
         default:
             break;
@@ -186,6 +200,20 @@ void Shell::changeActivity(WindowActivity::Change change) {
         clock_.pause(now(), player());
         sound_.pauseAll();
     }
+}
+
+void Shell::pointer(std::optional<PointerRouter::Action> action) {
+    if (!action) return;
+    // A press in the window is the player back at it, whatever the window system said: with no
+    // window manager, nobody hands the focus back to a window that was hidden and shown again.
+    // The game resumes first, so the press lands in a running game.
+    if (action->kind == PointerRouter::Kind::Down) changeActivity(WindowActivity::Change::Pressed);
+    // Anything else reaches a running game only: a paused game shows no button lit or pressed.
+    if (!activity_.active()) return;
+    const std::uint64_t before = player().stage().changeCount();
+    apply(action);
+    // A button lighting up or going down is felt by the player: shown at once, not at the tick.
+    if (player().stage().changeCount() != before) schedule_.drawAtOnce();
 }
 
 void Shell::apply(std::optional<PointerRouter::Action> action) {
@@ -215,6 +243,7 @@ void Shell::relayout() {
     const rt::MovieDef& movie = game_.movie();
     Letterbox fresh = window_.layout(movie.width, movie.height);
     mustPresent_ = true;  // the bars change with the window even when the picture stays
+    schedule_.drawAtOnce();
     if (fresh == letterbox_) return;
     letterbox_ = fresh;
     mustRender_ = true;
@@ -222,7 +251,8 @@ void Shell::relayout() {
 
 void Shell::drawIfNeeded() {
     const std::uint64_t change = player().stage().changeCount();
-    if (mustRender_ || change != drawnChange_) {
+    const std::uint64_t tick = player().ticks();
+    if (schedule_.shouldDraw(tick, change) || mustRender_) {
         const PixelRect& picture = letterbox_.picture();
         const double scale = letterbox_.scale();
         const rt::MovieDef& movie = game_.movie();
@@ -244,9 +274,9 @@ void Shell::drawIfNeeded() {
             }
             renderer_.draw(player().stage(), movie, surface, scale);
         });
-        // Minimised windows have no picture; the next change or restore draws again.
+        // Minimised windows have no picture; the next frame with a change, or the restore, draws again.
         if (painted) {
-            drawnChange_ = change;
+            schedule_.drawn(tick, change);
             mustRender_ = false;
             mustPresent_ = true;
         }
@@ -270,6 +300,8 @@ int runWindowed(const CommandLine& options) {
     // A game of buttons has no long passive watching for which to keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
+    // Made before the window opens, so that SDL's own X error handler passes it what SDL does not want.
+    LostWindowWatch watch;
     // Without --scale the window fits the screen.
     std::string error;
     std::unique_ptr<SdlWindow> window =
@@ -282,6 +314,8 @@ int runWindowed(const CommandLine& options) {
         return 1;
     }
 
+    watch.watch(window->window());
+
     int exitCode = 0;
     {
         SdlSoundOutput sound(std::cerr);
@@ -289,7 +323,7 @@ int runWindowed(const CommandLine& options) {
         const std::uint64_t seed = (std::uint64_t(entropy()) << 32) ^ entropy() ^ SDL_GetPerformanceCounter();
         Game game(std::move(movie), seed, sound);
         game.start();
-        Shell shell(*window, game, sound);
+        Shell shell(*window, watch, game, sound);
         exitCode = shell.run();
     }
     window.reset();

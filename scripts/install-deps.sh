@@ -11,6 +11,7 @@ packages=(
     pkg-config
     libsdl2-dev
     libsdl2-mixer-dev
+    libx11-dev
     libcairo2-dev
     libfreetype-dev
     nlohmann-json3-dev
@@ -20,6 +21,8 @@ packages=(
     python3         # the test that play.json matches the match drawings (scripts/art)
     xvfb
     xauth
+    xdotool
+    x11-utils
     fonts-dejavu-core
 )
 

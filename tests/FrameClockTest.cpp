@@ -5,28 +5,18 @@
 #include <vector>
 
 #include "app/FrameClock.h"
-#include "tests/MovieBuilder.h"
+#include "tests/TimerPlayer.h"
 
 namespace {
 
 using app::FrameClock;
-using testing_support::MovieBuilder;
-using testing_support::TestPlayer;
+using testing_support::TimerPlayer;
 
 // A started player of a one-frame movie with a 10 ms interval timer that notes the player's clock
 // at each firing.
 class FrameClockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MovieBuilder b;
-        b.root(1);
-        game = std::make_unique<TestPlayer>(b.build());
-        game->player.start();
-        rt::Listener timer{{this, nullptr}, [this] { firings.push_back(game->player.now()); }, life};
-        game->player.setInterval(timer, 10);
-    }
-
-    rt::Player& player() { return game->player; }
+    rt::Player& player() { return game.player(); }
 
     // Runs the shell's loop on a fake wall clock until `ticks` more frame ticks have run: bring the
     // player up to the wall clock, then sleep as long as the clock allows, `late` ms more (the
@@ -47,7 +37,7 @@ protected:
     // How many timer firings fell within each frame (between one tick and the next).
     std::vector<int> firingsPerFrame(std::int64_t from, std::int64_t to) const {
         std::vector<int> counts;
-        const int interval = game->player.frameIntervalMs();
+        const int interval = game.player().frameIntervalMs();
         for (std::int64_t start = from; start + interval <= to; start += interval) {
             int n = 0;
             for (std::int64_t at : firings)
@@ -57,10 +47,9 @@ protected:
         return counts;
     }
 
-    std::unique_ptr<TestPlayer> game;
-    std::shared_ptr<int> life = std::make_shared<int>(0);
     std::vector<std::int64_t> firings;
     std::vector<std::int64_t> wakeups;
+    TimerPlayer game{10, [this](rt::Player& p) { firings.push_back(p.now()); }};
 };
 
 TEST_F(FrameClockTest, ATenMillisecondTimerFiresAboutFourTimesPerFrame) {
