@@ -91,7 +91,7 @@ void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& m, c
     // A group whose content held still (a fade, say) is laid over from a kept picture rather than drawn
     // again. Instances cached as bitmaps, and filtered ones, follow moves by whole pixels, as the
     // player shows them; other groups only where the picture gives the very pixels drawing would.
-    auto placed = pictures_.find(
+    auto placed = caches_.groupPicture(
         o, m, *stage_, p.cacheAsBitmap || filtered, [&] { return deviceBounds(o, m).pixels(); },
         [&](cairo_surface_t* surface, const PixelRect& rect) { paint(surface, rect, o, m, true); });
     if (placed) {
@@ -108,7 +108,7 @@ void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& m, c
     const PixelRect reach = grow(t.clip, filterSpread(p.filters, false), filterSpread(p.filters, true));
     const PixelRect r = intersect(reach, deviceBounds(o, m).pixels());
     if (r.empty()) return;
-    Layer layer = pool_.acquire(r);
+    Layer layer = caches_.scratch(r);
     paint(layer.surface(), r, o, m, filtered);
     composite(layer.surface(), r, ct, p.blend, true, t);
 }
@@ -142,7 +142,7 @@ void Painter::composite(cairo_surface_t* surface, const PixelRect& at, const rt:
     Layer copy;
     if (ct.changesColour() || ct.alphaAdd != 0) {
         if (!scratch) {
-            copy = pool_.acquire(at);
+            copy = caches_.scratch(at);
             cairo_surface_set_device_offset(copy.surface(), 0, 0);
             copyPixels(viewOf(surface, at.width, at.height), copy.pixels());
             surface = copy.surface();

@@ -7,7 +7,7 @@
 
 namespace render {
 
-Renderer::Renderer() : painter_(std::make_unique<Painter>()) {}
+Renderer::Renderer(Caching caching) : painter_(std::make_unique<Painter>(caching == Caching::On)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale) {

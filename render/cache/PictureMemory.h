@@ -1,13 +1,13 @@
 #pragma once
 
-// Picture memory handed back by pictures that were let go, for the next picture to reuse: fresh memory of
-// a few hundred kilobytes costs more in page faults than drawing into it, and animations keep bringing
-// new drawings (a goalkeeper's loop of poses) as old ones are let go.
+// Keeps: the pixel memory of pictures the other caches let go. Keyed by: size (the smallest free block
+// that fits). Lets go: never while running (the chunks stay mapped, up to a cap); all spare chunks on
+// clear(). Pictures beyond the cap get memory of their own, freed with them.
 //
-// Each picture is a cairo image surface over memory of ours, cut from a few large chunks. When cairo
-// destroys the surface (the picture was evicted or dropped, whoever held it last), its block goes back
-// to the chunks rather than to the allocator, and the next picture that fits is cut from it. Past a cap
-// on the chunks, pictures get memory of their own, freed with them.
+// Fresh memory of a few hundred kilobytes costs more in page faults than drawing into it, and
+// animations keep bringing new drawings (a goalkeeper's loop of poses) as old ones are let go. Each
+// picture is a cairo image surface over memory cut from a few large chunks; when cairo destroys the
+// surface (whoever held it last), its block goes back to the chunks, not to the allocator.
 
 #include <cairo.h>
 
@@ -18,12 +18,12 @@
 
 namespace render {
 
-class SpareSurfaces {
+class PictureMemory {
 public:
-    SpareSurfaces();
-    ~SpareSurfaces();
-    SpareSurfaces(const SpareSurfaces&) = delete;
-    SpareSurfaces& operator=(const SpareSurfaces&) = delete;
+    PictureMemory();
+    ~PictureMemory();
+    PictureMemory(const PictureMemory&) = delete;
+    PictureMemory& operator=(const PictureMemory&) = delete;
 
     // A cleared ARGB32 surface of `width` × `height`, or null when it cannot be made.
     SurfacePtr take(int width, int height);
@@ -39,7 +39,7 @@ public:
     std::size_t spareBytes() const;
     std::size_t mappedBytes() const;
 
-    // Most memory taken in chunks: a full picture cache (see PictureCache) and what is being redrawn.
+    // Most memory taken in chunks: a full picture cache (see DrawingPictures) and what is being redrawn.
     static constexpr std::size_t kSpareBytes = std::size_t(24) << 20;
 
     struct Store;

@@ -1,4 +1,4 @@
-#include "render/SpareSurfaces.h"
+#include "render/cache/PictureMemory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +22,7 @@ std::size_t roundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; 
 
 }  // namespace
 
-struct SpareSurfaces::Store {
+struct PictureMemory::Store {
     struct Chunk {
         unsigned char* base;
         std::size_t bytes;
@@ -130,7 +130,7 @@ namespace {
 // Hangs off each surface: gives the memory back when cairo destroys the surface. It holds the store, so
 // the chunks outlive every surface cut from them.
 struct Lease {
-    std::shared_ptr<SpareSurfaces::Store> store;  // null for memory of its own, beyond the cap
+    std::shared_ptr<PictureMemory::Store> store;  // null for memory of its own, beyond the cap
     unsigned char* data;
     std::size_t bytes;
 };
@@ -147,11 +147,11 @@ void returnLease(void* data) {
 
 }  // namespace
 
-SpareSurfaces::SpareSurfaces() : store_(std::make_shared<Store>()) {}
+PictureMemory::PictureMemory() : store_(std::make_shared<Store>()) {}
 
-SpareSurfaces::~SpareSurfaces() { store_->release(); }
+PictureMemory::~PictureMemory() { store_->release(); }
 
-SurfacePtr SpareSurfaces::take(int width, int height) {
+SurfacePtr PictureMemory::take(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
@@ -176,21 +176,21 @@ SurfacePtr SpareSurfaces::take(int width, int height) {
     return s;
 }
 
-void SpareSurfaces::give(SurfacePtr surface) {
+void PictureMemory::give(SurfacePtr surface) {
     // The memory returns through the surface's lease once the last hold on it goes.
     surface.reset();
 }
 
-void SpareSurfaces::reserve(std::size_t bytes) { store_->reserve(bytes); }
+void PictureMemory::reserve(std::size_t bytes) { store_->reserve(bytes); }
 
-void SpareSurfaces::clear() { store_->release(); }
+void PictureMemory::clear() { store_->release(); }
 
-std::size_t SpareSurfaces::spareBytes() const {
+std::size_t PictureMemory::spareBytes() const {
     std::lock_guard lock(store_->mutex);
     return store_->holeBytes;
 }
 
-std::size_t SpareSurfaces::mappedBytes() const {
+std::size_t PictureMemory::mappedBytes() const {
     std::lock_guard lock(store_->mutex);
     return store_->chunkBytes;
 }
