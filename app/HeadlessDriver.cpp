@@ -197,8 +197,8 @@ std::optional<std::string> writeProperty(rt::DisplayObject& object, std::string_
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Game& game, double screenshotScale)
-    : game_(game), screenshotScale_(screenshotScale) {}
+HeadlessDriver::HeadlessDriver(Game& game, double screenshotScale, render::Caching caching)
+    : game_(game), screenshotScale_(screenshotScale), caching_(caching) {}
 
 const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
     static const std::vector<Command> table = {
@@ -380,7 +380,7 @@ std::string HeadlessDriver::timers(const Words&) { return std::to_string(game_.p
 
 std::string HeadlessDriver::screenshot(const Words& args) {
     std::string problem;
-    if (!writeScreenshot(game_.player(), std::string(args[0]), screenshotScale_, problem))
+    if (!writeScreenshot(game_.player(), std::string(args[0]), screenshotScale_, caching_, problem))
         return error(problem);
     return "ok";
 }
@@ -393,11 +393,11 @@ std::string HeadlessDriver::quit(const Words&) {
 // --- the whole run
 
 void playHeadless(Game& game, double screenshotScale, std::istream& commands, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, render::Caching caching) {
     game.player().setErrorReporter(
         [&err](const std::string& message) { err << "shootout: " << message << '\n'; });
     game.start();
-    HeadlessDriver driver(game, screenshotScale);
+    HeadlessDriver driver(game, screenshotScale, caching);
     driver.run(commands, out);
 }
 
@@ -415,7 +415,8 @@ int runHeadless(const CommandLine& options, std::istream& in, std::ostream& out,
 
     rt::SilentSoundOutput silence;
     Game game(std::move(movie), options.seed, silence);
-    playHeadless(game, options.scale.value_or(1), options.script ? scriptFile : in, out, err);
+    playHeadless(game, options.scale.value_or(1), options.script ? scriptFile : in, out, err,
+                 options.noCache ? render::Caching::Off : render::Caching::On);
     return 0;
 }
 

@@ -4,8 +4,9 @@
 
 namespace app {
 
-bool writeScreenshot(const rt::Player& player, const std::string& file, double scale, std::string& error) {
-    return render::writePng(player.stage(), player.movie(), scale, file, error);
+bool writeScreenshot(const rt::Player& player, const std::string& file, double scale, render::Caching caching,
+                     std::string& error) {
+    return render::writePng(player.stage(), player.movie(), scale, file, error, caching);
 }
 
 }  // namespace app

@@ -31,8 +31,8 @@ constexpr const char* kTitle = "Penalty shoot-out";
 // window events and pointer input, draws what changed and sleeps in between.
 class Shell {
 public:
-    Shell(SdlWindow& window, Game& game, SdlSoundOutput& sound)
-        : window_(window), game_(game), sound_(sound), clock_(SDL_GetTicks64()) {
+    Shell(SdlWindow& window, Game& game, SdlSoundOutput& sound, render::Caching caching)
+        : window_(window), game_(game), sound_(sound), renderer_(caching), clock_(SDL_GetTicks64()) {
         relayout();
     }
 
@@ -289,7 +289,7 @@ int runWindowed(const CommandLine& options) {
         const std::uint64_t seed = (std::uint64_t(entropy()) << 32) ^ entropy() ^ SDL_GetPerformanceCounter();
         Game game(std::move(movie), seed, sound);
         game.start();
-        Shell shell(*window, game, sound);
+        Shell shell(*window, game, sound, options.noCache ? render::Caching::Off : render::Caching::On);
         exitCode = shell.run();
     }
     window.reset();

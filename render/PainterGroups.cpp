@@ -1,4 +1,8 @@
 #include "render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/SimpleButton.h"
 #include "runtime/TextField.h"
 
@@ -84,22 +88,32 @@ bool Painter::costlyDrawing(const rt::DisplayObject& o, const rt::ColorTransform
            is(rt::Fill::Kind::Radial);
 }
 
-void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& m, const rt::ColorTransform& ct,
+void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& placed, const rt::ColorTransform& ct,
                           const Target& t) {
     const rt::PlaceProps& p = o.props();
     const bool filtered = !p.filters.empty();
+    // Instances cached as bitmaps, and filtered ones, are put down at whole device pixels, as the player
+    // shows them: the same pixels whether their picture was kept from an earlier frame or not.
+    const bool snap = p.cacheAsBitmap || filtered;
+    cairo_matrix_t m = placed;
+    if (snap) {
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
+    }
     // A group whose content held still (a fade, say) is laid over from a kept picture rather than drawn
-    // again. Instances cached as bitmaps, and filtered ones, follow moves by whole pixels, as the
-    // player shows them; other groups only where the picture gives the very pixels drawing would.
-    auto placed = caches_.groupPicture(
-        o, m, *stage_, p.cacheAsBitmap || filtered, [&] { return deviceBounds(o, m).pixels(); },
+    // again; a snapped one follows moves by whole pixels, other groups only where the picture gives
+    // the very pixels drawing would.
+    auto kept = caches_.groupPicture(
+        o, m, *stage_, snap, [&] { return deviceBounds(o, m).pixels(); },
         [&](cairo_surface_t* surface, const PixelRect& rect) { paint(surface, rect, o, m, true); });
-    if (placed) {
-        composite(placed->surface, placed->at, ct, p.blend, false, t);
+    if (kept) {
+        composite(kept->surface, kept->at, ct, p.blend, false, t);
         return;
     }
-    // Not kept: with nothing else calling for a group, it is drawn like any other.
-    if (!filtered && !blendNeedsGroup(p.blend) && tintsExactly(o, ct)) {
+    // Not kept: with nothing else calling for a group, it is drawn like any other. An instance cached
+    // as a bitmap is a group of its own whether or not its picture is kept: a child blended into it
+    // (a shadow in hard light) blends with that group, not with what lies under it.
+    if (!filtered && !p.cacheAsBitmap && !blendNeedsGroup(p.blend) && tintsExactly(o, ct)) {
         drawContent(o, m, ct, t);
         return;
     }
