@@ -32,6 +32,7 @@ void Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* c
     clip.add(x0, y0);
     clip.add(x1, y1);
     const Target t{cr, clip.pixels()};
+    caches_.fitOutput(t.clip.width, t.clip.height);
 
     auto paintBackground = [&](cairo_t* c) {
         clipToStage(c);
@@ -212,9 +213,8 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
                 shapes_.prepare(static_cast<const rt::ShapeDef&>(*def).graphics);
                 break;
             case rt::CharacterKind::Bitmap:
-                bitmaps_.prepare(static_cast<const rt::BitmapDef&>(*def));  // drawn on a worker meanwhile
                 // Photos are mostly shown at their own size: their copy at the output size is made now,
-                // not on the frame that first fades them in.
+                // not on the frame that first fades them in; recipes are drawn at that size.
                 bitmaps_.prescale(static_cast<const rt::BitmapDef&>(*def), scale);
                 break;
             case rt::CharacterKind::TextField: {

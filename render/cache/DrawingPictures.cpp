@@ -18,9 +18,6 @@ constexpr int kMaxSide = 4096;
 constexpr int kRestlessFrames = 2;
 // A picture not shown for this many frames (ten seconds of play) is let go.
 constexpr std::uint64_t kKeepFrames = 240;
-// Beyond this much picture memory the pictures shown longest ago go first: the goalkeeper's, ball's and
-// shadow's drawings of a kick at three pixels to the point fit several times over.
-constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
 
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -126,10 +123,10 @@ void DrawingPictures::endFrame() {
         byAge.emplace_back(it->second.lastUsed, it->first);
         ++it;
     }
-    if (bytes > kKeptBytes) {
+    if (bytes > budget_) {
         std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [lastUsed, key] : byAge) {
-            if (bytes <= kKeptBytes || lastUsed == frame_) break;  // this frame's pictures stay
+            if (bytes <= budget_ || lastUsed == frame_) break;  // this frame's pictures stay
             auto it = pictures_.find(key);
             bytes -= bytesOf(it->second);
             spares_.give(std::move(it->second.surface));

@@ -2,8 +2,8 @@
 
 // Keeps: pictures of groups (instances cached as bitmaps, filtered ones, and other groups whose pixel
 // work is too dear to repeat). Keyed by: what the group shows (its drawing signature), its scale and
-// rotation, and where it falls within a device pixel. Lets go: pictures not shown for ten seconds (240 frames),
-// and the oldest beyond 16 MB.
+// rotation, and where it falls within a device pixel. Lets go: pictures not shown for ten seconds
+// (240 frames), and the oldest beyond a budget that follows the output's size (see FrameCaches).
 //
 // Kept by drawing, not by instance: animations hold each drawing for a few frames and come back to the
 // same drawings (a goalkeeper's dive, a ball's flight, a shadow's pose), so a picture made once serves
@@ -46,6 +46,10 @@ public:
                                const rt::Stage& stage, bool snap, const std::function<PixelRect()>& bounds,
                                const Paint& paint);
 
+    // Beyond this much picture memory the pictures shown longest ago go first (checked at endFrame).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    static constexpr std::size_t kDefaultBudget = std::size_t(16) << 20;
+
     // Lets go of pictures not shown for a while, and of the oldest ones beyond the memory allowed.
     void endFrame();
     void clear();
@@ -87,6 +91,7 @@ private:
     std::unordered_map<Key, std::uint64_t, KeyHash> unpictured_;  // drawings shown once, by last frame
     std::unordered_map<const rt::DisplayObject*, Shown> shown_;
     std::uint64_t frame_ = 0;
+    std::size_t budget_ = kDefaultBudget;
 };
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "render/cache/FrameCaches.h"
 
+#include <algorithm>
+
 namespace render {
 
 void FrameCaches::beginRoot(const rt::DisplayObjectContainer& root, cairo_t* cr, const cairo_matrix_t& base,
@@ -29,6 +31,16 @@ std::optional<FrameCaches::Placed> FrameCaches::groupPicture(const rt::DisplayOb
                                                              const DrawingPictures::Paint& paint) {
     if (!enabled_) return std::nullopt;
     return pictures_.find(o, toDevice, stage, snap, bounds, paint);
+}
+
+void FrameCaches::fitOutput(int width, int height) {
+    const std::size_t bytes = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4;
+    if (bytes == outputBytes_) return;
+    outputBytes_ = bytes;
+    constexpr std::size_t kMB = std::size_t(1) << 20;
+    pictures_.setBudget(std::clamp(3 * bytes, 4 * kMB, DrawingPictures::kDefaultBudget));
+    // The kept pictures and the ones being made in their place.
+    memory_.setCap(std::clamp(4 * bytes + bytes / 2, 8 * kMB, PictureMemory::kSpareBytes));
 }
 
 void FrameCaches::reserve(std::size_t bytes) {

@@ -57,6 +57,9 @@ public:
     Layer scratch(const PixelRect& rect) { return scratch_.acquire(rect); }
 
     // --- bookkeeping
+    // Sizes what is kept to an output of `width` × `height` pixels: the goalkeeper's, ball's and
+    // shadow's drawings of a kick take about three screens' worth.
+    void fitOutput(int width, int height);
     // Maps picture memory now rather than while playing (see PictureMemory::reserve).
     void reserve(std::size_t bytes);
     // Lets go of what the frame did not show.
@@ -66,6 +69,7 @@ public:
 
 private:
     bool enabled_;
+    std::size_t outputBytes_ = 0;
     ScratchLayers scratch_;
     PictureMemory memory_;
     DrawingPictures pictures_{memory_};

@@ -37,6 +37,7 @@ struct PictureMemory::Store {
     std::size_t chunkBytes = 0;
     std::map<unsigned char*, Hole> holes;  // by address, so neighbours merge
     std::size_t holeBytes = 0;
+    std::size_t cap = kSpareBytes;
 
     ~Store() {
         for (const Chunk& c : chunks) std::free(c.base);
@@ -52,7 +53,7 @@ struct PictureMemory::Store {
                 best = it;
         if (best == holes.end()) {
             const std::size_t size = std::max(bytes, kChunkBytes);
-            if (chunkBytes + size > kSpareBytes) return nullptr;
+            if (chunkBytes + size > cap) return nullptr;
             best = addChunk(size);
             if (best == holes.end()) return nullptr;
         }
@@ -101,7 +102,7 @@ struct PictureMemory::Store {
     // Maps and touches chunks up to `bytes` in all, so that later pictures find memory already there.
     void reserve(std::size_t bytes) {
         std::lock_guard lock(mutex);
-        bytes = std::min(bytes, kSpareBytes);
+        bytes = std::min(bytes, cap);
         while (chunkBytes < bytes) {
             auto it = addChunk(kChunkBytes);
             if (it == holes.end()) return;
@@ -182,6 +183,11 @@ void PictureMemory::give(SurfacePtr surface) {
 }
 
 void PictureMemory::reserve(std::size_t bytes) { store_->reserve(bytes); }
+
+void PictureMemory::setCap(std::size_t bytes) {
+    std::lock_guard lock(store_->mutex);
+    store_->cap = bytes;
+}
 
 void PictureMemory::clear() { store_->release(); }
 

@@ -32,6 +32,8 @@ public:
     // Maps and touches `bytes` of picture memory now (up to the cap), so that the first frames that
     // make pictures take no page faults.
     void reserve(std::size_t bytes);
+    // Most memory to take in chunks (kSpareBytes unless set); chunks taken already stay until clear().
+    void setCap(std::size_t bytes);
     // Frees the chunks no picture is cut from (pictures still out are unaffected).
     void clear();
 
@@ -39,7 +41,8 @@ public:
     std::size_t spareBytes() const;
     std::size_t mappedBytes() const;
 
-    // Most memory taken in chunks: a full picture cache (see DrawingPictures) and what is being redrawn.
+    // Most memory taken in chunks by default: a full picture cache at three pixels to the point (see
+    // DrawingPictures) and what is being redrawn.
     static constexpr std::size_t kSpareBytes = std::size_t(24) << 20;
 
     struct Store;
