@@ -7,7 +7,7 @@
 namespace app {
 
 // Call once, first thing, before any thread starts: a couple of arenas serve a game of one main
-// thread and a few short-lived workers.
+// thread and a few short-lived workers, and large blocks go back to the system when freed.
 void settleProcessMemory();
 
 // Hands back to the system what was freed (after loading, after a resize); a few milliseconds.

@@ -4,7 +4,8 @@
 // --memory-run SCALE), so that nothing another benchmark left behind is counted; the window itself
 // adds SDL's and the display's share on top (scripts/window-memory.sh measures that).
 //
-// Counters: `startMB` is the peak by the start screen, `peakMB` the peak over the whole run.
+// Counters: `startMB` is the peak by the start screen, `peakMB` the peak over the whole run. The runs
+// with kept pictures off tell what the caches cost.
 //
 //   ./build/release/shootout_bench --benchmark_filter=MemoryScriptedRun
 
@@ -37,7 +38,7 @@ double peakResidentMegabytes() {
 
 class Run {
 public:
-    explicit Run(double scale) : scale_(scale) {
+    Run(double scale, render::Caching caching) : scale_(scale), renderer_(caching) {
         app::settleProcessMemory();
         game_ = std::make_unique<app::Game>(content::loadEmbeddedMovie(), 5, silence_);
         game_->start();
@@ -65,14 +66,14 @@ public:
 private:
     double scale_;
     rt::SilentSoundOutput silence_;
-    std::unique_ptr<app::Game> game_;
     render::Renderer renderer_;
+    std::unique_ptr<app::Game> game_;
     cairo_surface_t* surface_ = nullptr;
 };
 
 // The child's side: prints "START PEAK" in megabytes.
-int memoryRun(double scale) {
-    Run run(scale);
+int memoryRun(double scale, render::Caching caching) {
+    Run run(scale, caching);
     run.frames(320);
     const double start = peakResidentMegabytes();
     run.press("jugar");
@@ -98,8 +99,10 @@ int memoryRun(double scale) {
     return 0;
 }
 
+// Args: the scale in tenths, and 1 for kept pictures (0 draws every frame afresh: what the caches cost).
 void MemoryScriptedRun(benchmark::State& state) {
     const double scale = double(state.range(0)) / 10;
+    const char* caching = state.range(1) ? "on" : "off";
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
@@ -108,7 +111,7 @@ void MemoryScriptedRun(benchmark::State& state) {
     }
     double start = 0, peak = 0;
     for (auto _ : state) {
-        const std::string command = "'" + std::string(self) + "' --memory-run " + std::to_string(scale);
+        const std::string command = "'" + std::string(self) + "' --memory-run " + std::to_string(scale) + " " + caching;
         FILE* child = popen(command.c_str(), "r");
         if (!child || std::fscanf(child, "%lf %lf", &start, &peak) != 2) {
             if (child) pclose(child);
@@ -120,12 +123,20 @@ void MemoryScriptedRun(benchmark::State& state) {
     state.counters["startMB"] = start;
     state.counters["peakMB"] = peak;
 }
-BENCHMARK(MemoryScriptedRun)->Arg(17)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(MemoryScriptedRun)
+    ->Args({17, 1})
+    ->Args({30, 1})
+    ->Args({17, 0})
+    ->Args({30, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--memory-run") == 0) return memoryRun(std::stod(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--memory-run") == 0)
+        return memoryRun(std::stod(argv[2]),
+                         std::strcmp(argv[3], "off") == 0 ? render::Caching::Off : render::Caching::On);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
