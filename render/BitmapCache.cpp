@@ -178,21 +178,10 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
     // A recipe's picture at its own size is only wanted where it is not shown one to one.
     const bool ownSize = shown && shown->width == std::max(1, bitmap.width) &&
                          shown->height == std::max(1, bitmap.height);
-    if (shown && !ownSize && isRecipe(bitmap) && !sources_.contains(&bitmap)) {
-        cairo_surface_t* use = scaled(bitmap, nullptr, shown->width, shown->height, smooth);
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, pixelToDevice.xx > 0 ? 1 : -1, 0, 0, pixelToDevice.yy > 0 ? 1 : -1,
-                          std::round(pixelToDevice.x0), std::round(pixelToDevice.y0));
-        if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
-        PatternPtr p(cairo_pattern_create_for_surface(use));
-        cairo_pattern_set_matrix(p.get(), &m);
-        cairo_pattern_set_extend(p.get(), repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(p.get(), CAIRO_FILTER_NEAREST);
-        return p;
-    }
-    cairo_surface_t* src = source(bitmap);
-    const int sw = cairo_image_surface_get_width(src);
-    const int sh = cairo_image_surface_get_height(src);
+    const bool recipeAtSize = shown && !ownSize && isRecipe(bitmap) && !sources_.contains(&bitmap);
+    cairo_surface_t* src = recipeAtSize ? nullptr : source(bitmap);
+    const int sw = src ? cairo_image_surface_get_width(src) : std::max(1, bitmap.width);
+    const int sh = src ? cairo_image_surface_get_height(src) : std::max(1, bitmap.height);
     if (sw <= 0 || sh <= 0) return nullptr;
 
     // From the decoded picture's pixels to the device: the picture may differ in size from the
@@ -210,7 +199,7 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
         cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0), std::round(m.y0));
         filter = CAIRO_FILTER_NEAREST;
     }
-    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
+    if (!use || cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
     PatternPtr p(cairo_pattern_create_for_surface(use));
     cairo_pattern_set_matrix(p.get(), &m);
     cairo_pattern_set_extend(p.get(), repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
