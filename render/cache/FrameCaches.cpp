@@ -38,9 +38,9 @@ void FrameCaches::fitOutput(int width, int height) {
     if (bytes == outputBytes_) return;
     outputBytes_ = bytes;
     constexpr std::size_t kMB = std::size_t(1) << 20;
-    pictures_.setBudget(std::clamp(3 * bytes, 4 * kMB, DrawingPictures::kDefaultBudget));
+    pictures_.setBudget(std::clamp(2 * bytes, 4 * kMB, DrawingPictures::kDefaultBudget));
     // The kept pictures and the ones being made in their place.
-    memory_.setCap(std::clamp(4 * bytes + bytes / 2, 8 * kMB, PictureMemory::kSpareBytes));
+    memory_.setCap(std::clamp(3 * bytes, 8 * kMB, PictureMemory::kSpareBytes));
 }
 
 void FrameCaches::reserve(std::size_t bytes) {

@@ -58,7 +58,7 @@ public:
 
     // --- bookkeeping
     // Sizes what is kept to an output of `width` × `height` pixels: the goalkeeper's, ball's and
-    // shadow's drawings of a kick take about three screens' worth.
+    // shadow's drawings of a kick take about two screens' worth.
     void fitOutput(int width, int height);
     // Maps picture memory now rather than while playing (see PictureMemory::reserve).
     void reserve(std::size_t bytes);
