@@ -9,8 +9,8 @@
 
 #include "MovieBuilder.h"
 #include "app/HeadlessDriver.h"
-#include "content/MovieLoader.h"
 #include "runtime/SimpleButton.h"
+#include "tests/EmbeddedMovie.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Exchange {
 // The driver over a started game, its script errors collected apart from the answers.
 class DriverHarness {
 public:
-    explicit DriverHarness(std::unique_ptr<rt::MovieDef> movie, std::uint64_t seed = 1)
+    explicit DriverHarness(std::shared_ptr<const rt::MovieDef> movie, std::uint64_t seed = 1)
         : game(std::move(movie), seed, silence), driver(game) {
         game.player().setErrorReporter(
             [this](const std::string& message) { scriptErrors.push_back(message); });
@@ -79,7 +79,7 @@ protected:
         ASSERT_EQ(answer("get root.currentFrame"), "302");
     }
 
-    DriverHarness harness_{content::loadEmbeddedMovie()};
+    DriverHarness harness_{testing_support::embeddedMovie()};
 };
 
 TEST_F(HeadlessDriverTest, WalksFromTheLoadingScreenThroughTheIntroToTheStartScreen) {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "content/MovieLoader.h"
 #include "render/CairoUtil.h"
 #include "render/FontCache.h"
 #include "render/Renderer.h"
 #include "render/TextLayout.h"
 #include "render/TextRenderer.h"
+#include "tests/EmbeddedMovie.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ public:
 [[maybe_unused]] const ::testing::Environment* const kReleaseFontCaches =
     ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
 
-const rt::MovieDef& movie() {
-    static const std::unique_ptr<rt::MovieDef> loaded = content::loadEmbeddedMovie();
-    return *loaded;
-}
+const rt::MovieDef& movie() { return *testing_support::embeddedMovie(); }
 
 // The text fields that the root timeline places under `name`.
 std::vector<int> fieldsNamed(const std::string& name) {
