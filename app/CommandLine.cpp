@@ -44,6 +44,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
         if (flag == "--help") {
             options.help = true;
+        } else if (flag == "--no-cache") {
+            if (options.noCache) return fail("--no-cache is given twice");
+            options.noCache = true;
         } else if (flag == "--headless") {
             if (options.headless) return fail("--headless is given twice");
             options.headless = true;
@@ -77,12 +80,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usage() {
-    return "usage: shootout [--headless [--script FILE] [--seed N]] [--scale S] [--help]\n"
+    return "usage: shootout [--headless [--script FILE] [--seed N]] [--scale S] [--no-cache] [--help]\n"
            "  --headless     run without a window, reading commands from standard input\n"
            "  --script FILE  read the headless commands from FILE\n"
            "  --seed N       seed of the random numbers in a headless run (default 1)\n"
            "  --scale S      window points per stage point at the start (default: the window fits\n"
            "                 the screen), or pixels per stage point in screenshots (default 1)\n"
+           "  --no-cache     keep no pictures between frames: draw each one from scratch (slower;\n"
+           "                 to tell a drawing fault from a caching one)\n"
            "  --help         print this help and exit\n";
 }
 

@@ -10,12 +10,13 @@
 namespace app {
 
 // What the player asked for on the command line:
-//   shootout [--headless [--script FILE] [--seed N]] [--scale S] [--help]
+//   shootout [--headless [--script FILE] [--seed N]] [--scale S] [--no-cache] [--help]
 struct CommandLine {
     bool headless = false;
     std::optional<std::string> script;  // headless commands from this file instead of stdin
     std::uint64_t seed = 1;             // Math.random's seed in headless runs
     std::optional<double> scale;        // pixels per stage point, for the window and screenshots
+    bool noCache = false;               // draw every frame from the display list alone
     bool help = false;
 
     friend bool operator==(const CommandLine&, const CommandLine&) = default;

@@ -200,8 +200,8 @@ std::optional<std::string> writeProperty(rt::DisplayObject& object, std::string_
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Game& game, double screenshotScale)
-    : game_(game), screenshotScale_(screenshotScale) {}
+HeadlessDriver::HeadlessDriver(Game& game, double screenshotScale, render::Caching caching)
+    : game_(game), screenshotScale_(screenshotScale), caching_(caching) {}
 
 const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
     static const std::vector<Command> table = {
@@ -390,7 +390,7 @@ std::string HeadlessDriver::timers(const Words&) { return std::to_string(game_.p
 
 std::string HeadlessDriver::screenshot(const Words& args) {
     std::string problem;
-    if (!writeScreenshot(game_.player(), std::string(args[0]), screenshotScale_, problem))
+    if (!writeScreenshot(game_.player(), std::string(args[0]), screenshotScale_, caching_, problem))
         return error(problem);
     return "ok";
 }
@@ -403,11 +403,11 @@ std::string HeadlessDriver::quit(const Words&) {
 // --- the whole run
 
 std::optional<std::string> playHeadless(Game& game, double screenshotScale, std::istream& commands,
-                                        std::ostream& out, std::ostream& err) {
+                                        std::ostream& out, std::ostream& err, render::Caching caching) {
     game.player().setErrorReporter(
         [&err](const std::string& message) { err << "shootout: " << message << '\n'; });
     game.start();
-    HeadlessDriver driver(game, screenshotScale);
+    HeadlessDriver driver(game, screenshotScale, caching);
     return driver.run(commands, out);
 }
 
@@ -432,7 +432,9 @@ int runHeadless(const CommandLine& options, std::istream& in, std::ostream& out,
     rt::SilentSoundOutput silence;
     Game game(std::move(movie), options.seed, silence);
     std::istream& commands = options.script ? scriptFile : in;
-    if (std::optional<std::string> lost = playHeadless(game, options.scale.value_or(1), commands, out, err)) {
+    const render::Caching caching = options.noCache ? render::Caching::Off : render::Caching::On;
+    if (std::optional<std::string> lost =
+            playHeadless(game, options.scale.value_or(1), commands, out, err, caching)) {
         err << "shootout: cannot write the answers: " << *lost << '\n';
         return 1;
     }

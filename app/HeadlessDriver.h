@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "render/Renderer.h"
 
 namespace app {
 
@@ -18,8 +19,10 @@ namespace app {
 // commands are listed in README.md.
 class HeadlessDriver {
 public:
-    // `game` must be started. `screenshotScale` is the pixels per stage point of `screenshot`.
-    explicit HeadlessDriver(Game& game, double screenshotScale = 1);
+    // `game` must be started. `screenshotScale` is the pixels per stage point of `screenshot`, and
+    // `caching` whether its pictures may come from kept ones.
+    explicit HeadlessDriver(Game& game, double screenshotScale = 1,
+                            render::Caching caching = render::Caching::On);
 
     // Carries out the commands of `in` until its end or `quit`; each answer is flushed at once so
     // that a program talking to the driver through pipes sees it. An answer that cannot be written
@@ -62,6 +65,7 @@ private:
 
     Game& game_;
     double screenshotScale_;
+    render::Caching caching_;
     bool finished_ = false;
 };
 
@@ -69,7 +73,8 @@ private:
 // `out`; the game's script errors go to `err`, one line each, so that they never mix with answers.
 // Returns why the answers could not be written, or nothing when they were.
 std::optional<std::string> playHeadless(Game& game, double screenshotScale, std::istream& commands,
-                                        std::ostream& out, std::ostream& err);
+                                        std::ostream& out, std::ostream& err,
+                                        render::Caching caching = render::Caching::On);
 
 // The whole headless run of `shootout --headless`: opens the script (or reads `in`), loads the
 // movie, plays the game under the driver with silent sound, and sends the game's script errors

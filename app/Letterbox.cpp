@@ -30,14 +30,27 @@ rt::Point Letterbox::toStage(rt::Point window) const {
             (window.y * pixelsPerWindowY_ - picture_.y) / scale_};
 }
 
+DrawnPicture drawnPicture(const Letterbox& box, double stageWidth, double stageHeight, int longest) {
+    const PixelRect& picture = box.picture();
+    DrawnPicture drawn{picture.width, picture.height, box.scale()};
+    const int side = std::max(picture.width, picture.height);
+    if (longest <= 0 || side <= longest || stageWidth <= 0 || stageHeight <= 0) return drawn;
+    drawn.scale = box.scale() * double(longest) / side;
+    drawn.width = std::clamp(static_cast<int>(std::lround(stageWidth * drawn.scale)), 1, picture.width);
+    drawn.height = std::clamp(static_cast<int>(std::lround(stageHeight * drawn.scale)), 1, picture.height);
+    return drawn;
+}
+
 WindowSize initialWindowSize(double stageWidth, double stageHeight, std::optional<double> scale,
                              int screenWidth, int screenHeight, double fraction) {
     // Nothing sensible can be drawn in less.
     constexpr int kSmallest = 16;
     double factor = 1;
+    const bool screenKnown = screenWidth > 0 && screenHeight > 0 && stageWidth > 0 && stageHeight > 0;
     if (scale && *scale > 0) {
         factor = *scale;
-    } else if (screenWidth > 0 && screenHeight > 0 && stageWidth > 0 && stageHeight > 0) {
+        if (screenKnown) factor = std::min({factor, screenHeight / stageHeight, screenWidth / stageWidth});
+    } else if (screenKnown) {
         factor = std::min(screenHeight * fraction / stageHeight, screenWidth * fraction / stageWidth);
     }
     return {std::max(kSmallest, static_cast<int>(std::lround(stageWidth * factor))),

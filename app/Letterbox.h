@@ -30,7 +30,8 @@ public:
 
     // Output pixels per stage point; 0 while the window has no area (minimised).
     double scale() const { return scale_; }
-    // The stage's picture, in output pixels. Its size is what the renderer draws, so it is shown 1:1.
+    // The stage's picture, in output pixels: drawn at this size and shown 1:1 (up to the cap of
+    // drawnPicture).
     const PixelRect& picture() const { return picture_; }
 
     // The stage point under a window point. Points over the bars land outside the stage, so that a
@@ -48,6 +49,18 @@ private:
     double pixelsPerWindowY_ = 1;
 };
 
+// What is drawn for a letterbox: the stage at `scale` pixels to the point into a picture of `width` ×
+// `height`. That is the letterbox's picture itself, unless its long side would pass `longest` pixels:
+// then a smaller one with the same aspect, which the window scales up the rest of the way, so that a
+// huge window costs no more memory than a screen-sized one.
+struct DrawnPicture {
+    int width = 0;
+    int height = 0;
+    double scale = 0;
+    friend bool operator==(const DrawnPicture&, const DrawnPicture&) = default;
+};
+DrawnPicture drawnPicture(const Letterbox& box, double stageWidth, double stageHeight, int longest);
+
 struct WindowSize {
     int width = 0;
     int height = 0;
@@ -55,9 +68,9 @@ struct WindowSize {
 };
 
 // How large to open the window, in window coordinates, for a stage of `stageWidth` × `stageHeight`:
-// `scale` window coordinates to the stage point when given; else with the stage's aspect, as tall
-// as `fraction` of the screen's usable height (`screenWidth` × `screenHeight`) and no wider than
-// that fraction of its width.
+// `scale` window coordinates to the stage point when given, but no larger than the screen's usable
+// area (`screenWidth` × `screenHeight`, when known); else with the stage's aspect, as tall as
+// `fraction` of the screen's usable height and no wider than that fraction of its width.
 WindowSize initialWindowSize(double stageWidth, double stageHeight, std::optional<double> scale,
                              int screenWidth, int screenHeight, double fraction = 0.8);
 

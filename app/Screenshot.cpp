@@ -61,7 +61,8 @@ bool writeFile(const std::string& file, const std::vector<unsigned char>& bytes,
 
 // The picture is made in memory first, so that an error in writing the file can be told apart
 // (cairo's own file writing only says "error while writing to output stream").
-bool writeScreenshot(const rt::Player& player, const std::string& file, double scale, std::string& error) {
+bool writeScreenshot(const rt::Player& player, const std::string& file, double scale, render::Caching caching,
+                     std::string& error) {
     const rt::MovieDef& movie = player.movie();
     const double width = std::ceil(movie.width * scale);
     const double height = std::ceil(movie.height * scale);
@@ -76,7 +77,7 @@ bool writeScreenshot(const rt::Player& player, const std::string& file, double s
         error = std::string("cannot make the picture: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
         return false;
     }
-    render::Renderer renderer;
+    render::Renderer renderer(caching);
     renderer.draw(player.stage(), movie, surface.get(), scale);
     std::vector<unsigned char> png;
     if (cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), appendBytes, &png);

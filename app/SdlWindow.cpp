@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/QuietStandardError.h"
@@ -100,6 +101,13 @@ Letterbox SdlWindow::layout(double stageWidth, double stageHeight) const {
         pixelHeight = windowHeight;
     }
     return Letterbox(stageWidth, stageHeight, windowWidth, windowHeight, pixelWidth, pixelHeight);
+}
+
+int SdlWindow::screenLongSide() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return 0;
+    return std::max(mode.w, mode.h);
 }
 
 bool SdlWindow::paint(const PixelRect& picture, const std::function<void(cairo_surface_t*)>& paint) {

@@ -30,12 +30,15 @@ public:
     // Where a stage of this size sits in the window as it is now.
     Letterbox layout(double stageWidth, double stageHeight) const;
 
+    // The long side, in pixels, of the screen the window is on; 0 when unknown.
+    int screenLongSide() const;
+
     // Lets `paint` draw the picture into an ARGB32 surface of the picture's size, kept in the
     // texture until the next paint. Returns false when the texture cannot be had (then nothing is
     // painted; the next call tries again).
     bool paint(const PixelRect& picture, const std::function<void(cairo_surface_t*)>& paint);
 
-    // Shows the last painted picture at `picture`, with the rest of the window black.
+    // Shows the last painted picture at `picture` (scaled to fit it), with the rest of the window black.
     void present(const PixelRect& picture);
 
     // After the renderer lost its textures (a graphics device reset), the next paint builds anew.

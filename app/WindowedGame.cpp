@@ -18,6 +18,7 @@
 #include "app/Letterbox.h"
 #include "app/LostWindowWatch.h"
 #include "app/PointerRouter.h"
+#include "app/ProcessMemory.h"
 #include "app/SdlSoundOutput.h"
 #include "app/SdlWindow.h"
 #include "app/WindowActivity.h"
@@ -33,8 +34,8 @@ constexpr const char* kTitle = "Penalty shoot-out";
 // window events and pointer input, draws what changed once per frame tick and sleeps in between.
 class Shell {
 public:
-    Shell(SdlWindow& window, LostWindowWatch& watch, Game& game, SdlSoundOutput& sound)
-        : window_(window), watch_(watch), game_(game), sound_(sound), clock_(SDL_GetTicks64()) {
+    Shell(SdlWindow& window, LostWindowWatch& watch, Game& game, SdlSoundOutput& sound, render::Caching caching)
+        : window_(window), watch_(watch), game_(game), sound_(sound), renderer_(caching), clock_(SDL_GetTicks64()) {
         relayout();
     }
 
@@ -52,6 +53,7 @@ private:
     void apply(std::optional<PointerRouter::Action> action);
     rt::Point fingerPoint(const SDL_TouchFingerEvent& finger) const;
     void relayout();
+    DrawnPicture drawn() const;
     void drawIfNeeded();
 
     SdlWindow& window_;
@@ -84,6 +86,8 @@ int Shell::run() {
         if (!soundOpened) {
             sound_.open(game_.movie());
             soundOpened = true;
+            // Loading, and the first frame's drawing, freed far more than they kept.
+            releaseFreedMemory();
         }
         // Sleeps until the next tick or due timer, or a window event; while paused only an event.
         const std::optional<std::int64_t> sleep = clock_.sleepAt(now(), player());
@@ -245,16 +249,32 @@ void Shell::relayout() {
     mustPresent_ = true;  // the bars change with the window even when the picture stays
     schedule_.drawAtOnce();
     if (fresh == letterbox_) return;
+    const DrawnPicture before = drawn();
     letterbox_ = fresh;
     mustRender_ = true;
+    // Pictures kept for a larger window are of no more use: their memory goes back now.
+    const DrawnPicture after = drawn();
+    if (std::int64_t(after.width) * after.height < std::int64_t(before.width) * before.height) {
+        renderer_.clearCaches();
+        releaseFreedMemory();
+    }
+}
+
+DrawnPicture Shell::drawn() const {
+    // No larger than the screen, nor than a long side of 4096 pixels, whatever the window's size.
+    constexpr int kLongestPicture = 4096;
+    const int screen = window_.screenLongSide();
+    const int longest = screen > 0 ? std::min(screen, kLongestPicture) : kLongestPicture;
+    return drawnPicture(letterbox_, game_.movie().width, game_.movie().height, longest);
 }
 
 void Shell::drawIfNeeded() {
     const std::uint64_t change = player().stage().changeCount();
     const std::uint64_t tick = player().ticks();
     if (schedule_.shouldDraw(tick, change) || mustRender_) {
-        const PixelRect& picture = letterbox_.picture();
-        const double scale = letterbox_.scale();
+        const DrawnPicture size = drawn();
+        const PixelRect picture{0, 0, size.width, size.height};
+        const double scale = size.scale;
         const rt::MovieDef& movie = game_.movie();
         const bool painted = window_.paint(picture, [&](cairo_surface_t* surface) {
             // The picture's size is the stage's rounded to whole pixels, so the stage may fall short
@@ -323,7 +343,7 @@ int runWindowed(const CommandLine& options) {
         const std::uint64_t seed = (std::uint64_t(entropy()) << 32) ^ entropy() ^ SDL_GetPerformanceCounter();
         Game game(std::move(movie), seed, sound);
         game.start();
-        Shell shell(*window, watch, game, sound);
+        Shell shell(*window, watch, game, sound, options.noCache ? render::Caching::Off : render::Caching::On);
         exitCode = shell.run();
     }
     window.reset();

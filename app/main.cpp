@@ -4,10 +4,12 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/ProcessMemory.h"
 #include "app/WindowedGame.h"
 #include "render/Renderer.h"
 
 int main(int argc, char** argv) {
+    app::settleProcessMemory();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::parseCommandLine(arguments);
     if (auto exitCode = app::reportCommandLine(parsed, std::cout, std::cerr)) return *exitCode;

@@ -56,6 +56,8 @@ SurfacePtr placeholder(int width, int height) {
     return s;
 }
 
+bool isRecipe(const rt::BitmapDef& bitmap) { return std::string_view(bitmap.source).starts_with(kRecipePrefix); }
+
 }  // namespace
 
 cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
@@ -95,7 +97,25 @@ cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_
                                      int height, bool smooth) {
     ScaledKey key{&bitmap, width, height, smooth};
     auto it = scaled_.find(key);
+    if (it == scaled_.end() && isRecipe(bitmap)) {
+        // A recipe is drawn straight at the size it is shown at: the picture at its own size (8 MB for
+        // the intro's page) is never made, and a resize draws it again at the new size.
+        SurfacePtr drawn = pictures::draw(std::string_view(bitmap.source).substr(kRecipePrefix.size()), width,
+                                          height);
+        if (drawn && !bitmap.hasAlpha) {
+            // Kept without alpha, as below.
+            SurfacePtr opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+            cairo_t* cr = cairo_create(opaque.get());
+            cairo_set_source_surface(cr, drawn.get(), 0, 0);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            drawn = std::move(opaque);
+        }
+        if (drawn) it = scaled_.emplace(key, Scaled{std::move(drawn), frame_}).first;
+    }
     if (it == scaled_.end()) {
+        if (!source) source = this->source(bitmap);
         // An opaque picture is kept without alpha, which lets pixman copy it instead of blending it.
         SurfacePtr s(cairo_image_surface_create(bitmap.hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                                 width, height));
@@ -138,20 +158,30 @@ std::optional<PixelRect> BitmapCache::wholePixels(const rt::BitmapDef& bitmap,
 
 void BitmapCache::prescale(const rt::BitmapDef& bitmap, double scale) {
     if (drawing_.contains(&bitmap)) return;  // waiting for it would undo the drawing on a worker
-    cairo_surface_t* src = source(bitmap);
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, scale, scale);
     const auto shown = oneToOne(bitmap, m);
-    if (shown && (shown->width != cairo_image_surface_get_width(src) ||
-                  shown->height != cairo_image_surface_get_height(src)))
+    if (!shown) return;
+    if (isRecipe(bitmap)) {
+        if (shown->width != std::max(1, bitmap.width) || shown->height != std::max(1, bitmap.height))
+            scaled(bitmap, nullptr, shown->width, shown->height, true);
+        return;
+    }
+    cairo_surface_t* src = source(bitmap);
+    if (shown->width != cairo_image_surface_get_width(src) || shown->height != cairo_image_surface_get_height(src))
         scaled(bitmap, src, shown->width, shown->height, true);
 }
 
 PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_t& pixelToDevice, bool smooth,
                                 bool repeat) {
-    cairo_surface_t* src = source(bitmap);
-    const int sw = cairo_image_surface_get_width(src);
-    const int sh = cairo_image_surface_get_height(src);
+    const auto shown = oneToOne(bitmap, pixelToDevice);
+    // A recipe's picture at its own size is only wanted where it is not shown one to one.
+    const bool ownSize = shown && shown->width == std::max(1, bitmap.width) &&
+                         shown->height == std::max(1, bitmap.height);
+    const bool recipeAtSize = shown && !ownSize && isRecipe(bitmap) && !sources_.contains(&bitmap);
+    cairo_surface_t* src = recipeAtSize ? nullptr : source(bitmap);
+    const int sw = src ? cairo_image_surface_get_width(src) : std::max(1, bitmap.width);
+    const int sh = src ? cairo_image_surface_get_height(src) : std::max(1, bitmap.height);
     if (sw <= 0 || sh <= 0) return nullptr;
 
     // From the decoded picture's pixels to the device: the picture may differ in size from the
@@ -163,13 +193,13 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
     cairo_filter_t filter = smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
     // Drawing through a scaling filter every frame is what makes bitmaps slow: a copy at the size it is
     // shown at goes onto whole device pixels one to one (half a pixel off at most).
-    if (const auto shown = oneToOne(bitmap, pixelToDevice)) {
+    if (shown) {
         if (shown->width != sw || shown->height != sh)
             use = scaled(bitmap, src, shown->width, shown->height, smooth);
         cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0), std::round(m.y0));
         filter = CAIRO_FILTER_NEAREST;
     }
-    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
+    if (!use || cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
     PatternPtr p(cairo_pattern_create_for_surface(use));
     cairo_pattern_set_matrix(p.get(), &m);
     cairo_pattern_set_extend(p.get(), repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The movie's bitmaps as cairo surfaces: decoded, or drawn by their picture recipe (render/pictures),
-// once, and resampled once per output size. A missing file or unknown recipe shows a placeholder.
+// The movie's bitmaps as cairo surfaces: decoded once and resampled once per output size, or, for a
+// picture recipe (render/pictures), drawn straight at the size shown (at its own size only where it is
+// drawn turned or through a fill). A missing file or unknown recipe shows a placeholder.
 
 #include <cairo.h>
 
@@ -55,6 +56,8 @@ private:
     };
     using ScaledKey = std::tuple<const rt::BitmapDef*, int, int, bool>;
 
+    // The copy of `bitmap` at width × height: a recipe drawn at that size, or `source` (the picture at
+    // its own size, found when null) resampled.
     cairo_surface_t* scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width, int height,
                             bool smooth);
 

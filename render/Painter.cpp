@@ -32,6 +32,7 @@ void Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* c
     clip.add(x0, y0);
     clip.add(x1, y1);
     const Target t{cr, clip.pixels()};
+    caches_.fitOutput(t.clip.width, t.clip.height);
 
     auto paintBackground = [&](cairo_t* c) {
         clipToStage(c);
@@ -73,23 +74,23 @@ void Painter::drawRoot(const rt::DisplayObjectContainer& root, const cairo_matri
         }
         bounds[i] = maskReach > 0 && child.depth() <= maskReach ? intersect(box, mask) : box;
     }
-    still_.update(root, [&](std::size_t i) { return bounds[i]; });
-    still_.copyBackdrop(t.cr, base, t.clip, paintBackground, paintChildren);
+    caches_.beginRoot(
+        root, t.cr, base, t.clip, [&](std::size_t i) { return bounds[i]; }, paintBackground, paintChildren);
     // A still child outside the backdrop gets a picture of its own only when laying that picture over
     // (about a nanosecond a pixel) beats drawing it.
-    auto pictured = [&](std::size_t i) { return still_.isStill(i) && worthAPicture(children[i]); };
+    auto pictured = [&](std::size_t i) { return caches_.heldStill(i) && worthAPicture(children[i]); };
     for (std::size_t i = 0; i < children.size();) {
-        if (still_.inBackdrop(i)) {
+        if (caches_.drawnInBackdrop(i)) {
             ++i;
         } else if (pictured(i)) {
-            still_.drawStill(
+            caches_.layStill(
                 t.cr, i, base, t.clip, [&] { return bounds[i]; }, paintChildren);
             ++i;
         } else {
             // The rest are drawn as usual, a run of them at a time: a mask among them reaches no further
             // than that run.
             std::size_t end = i + 1;
-            while (end < children.size() && !pictured(end) && !still_.inBackdrop(end)) ++end;
+            while (end < children.size() && !pictured(end) && !caches_.drawnInBackdrop(end)) ++end;
             drawRange(children, i, end, rootToDevice, {}, t);
             i = end;
         }
@@ -202,9 +203,9 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
     movie_ = &movie;
     // Picture memory mapped now rather than while playing: over a few kicks the ball's, goalkeeper's and
     // shadow's poses fill about twenty screens' worth, and at any scale the kept pictures may grow to
-    // their 16 MB cap over a longer stretch. SpareSurfaces caps what is mapped.
+    // their 16 MB cap over a longer stretch. FrameCaches caps what is mapped.
     const double screenBytes = std::ceil(movie.width * scale) * std::ceil(movie.height * scale) * 4;
-    if (screenBytes > 0) spares_.reserve(std::size_t(std::clamp(20 * screenBytes, 16e6, 1e9)));
+    if (screenBytes > 0) caches_.reserve(std::size_t(std::clamp(20 * screenBytes, 16e6, 1e9)));
     const std::string digits = "0123456789";
     for (const auto& [id, def] : movie.dictionary) {
         switch (def->kind()) {
@@ -212,9 +213,8 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
                 shapes_.prepare(static_cast<const rt::ShapeDef&>(*def).graphics);
                 break;
             case rt::CharacterKind::Bitmap:
-                bitmaps_.prepare(static_cast<const rt::BitmapDef&>(*def));  // drawn on a worker meanwhile
                 // Photos are mostly shown at their own size: their copy at the output size is made now,
-                // not on the frame that first fades them in.
+                // not on the frame that first fades them in; recipes are drawn at that size.
                 bitmaps_.prescale(static_cast<const rt::BitmapDef&>(*def), scale);
                 break;
             case rt::CharacterKind::TextField: {
@@ -235,19 +235,15 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
 // --- bookkeeping ---------------------------------------------------------------------------------------
 
 void Painter::endFrame() {
-    pictures_.endFrame();
-    still_.endFrame();
+    caches_.endFrame();
     shapes_.endFrame();
     texts_.endFrame();
     bitmaps_.endFrame();
     frameOutlines_.clear();
-    pool_.trim();
 }
 
 void Painter::clear() {
-    pictures_.clear();
-    still_.clear();
-    spares_.clear();
+    caches_.clear();
     frameOutlines_.clear();
     shapes_.clear();
     texts_.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The walk over the display list behind render::Renderer, with every cache it keeps between frames.
+// The walk over the display list behind render::Renderer, with what it keeps between frames.
 // Its members are spread over a few units: Painter.cpp (the walk), PainterGroups.cpp (faded, tinted,
 // filtered, blended and cached groups) and PainterMasks.cpp (extents and clip-depth masks).
 
@@ -13,12 +13,9 @@
 
 #include "render/BitmapCache.h"
 #include "render/PaintSupport.h"
-#include "render/PictureCache.h"
 #include "render/ShapeRenderer.h"
-#include "render/SpareSurfaces.h"
-#include "render/StillLayers.h"
-#include "render/SurfacePool.h"
 #include "render/TextRenderer.h"
+#include "render/cache/FrameCaches.h"
 #include "runtime/Definitions.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Stage.h"
@@ -27,6 +24,7 @@ namespace render {
 
 class Painter {
 public:
+    explicit Painter(bool keepPictures = true) : caches_(keepPictures) {}
     void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale);
     void warmUp(const rt::MovieDef& movie, double scale);
     void clear();
@@ -71,10 +69,7 @@ private:
     BitmapCache bitmaps_;
     ShapeRenderer shapes_{bitmaps_};
     TextRenderer texts_;
-    SurfacePool pool_;
-    SpareSurfaces spares_;
-    PictureCache pictures_{spares_};
-    StillLayers still_{spares_};
+    FrameCaches caches_;
     std::deque<OutlinePath> frameOutlines_;  // boxes that stand in for masks, kept for one frame
     std::vector<std::uint32_t> blurScratch_;
 };

@@ -1,4 +1,8 @@
 #include "render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/SimpleButton.h"
 #include "runtime/TextField.h"
 
@@ -84,22 +88,32 @@ bool Painter::costlyDrawing(const rt::DisplayObject& o, const rt::ColorTransform
            is(rt::Fill::Kind::Radial);
 }
 
-void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& m, const rt::ColorTransform& ct,
+void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& placed, const rt::ColorTransform& ct,
                           const Target& t) {
     const rt::PlaceProps& p = o.props();
     const bool filtered = !p.filters.empty();
+    // Instances cached as bitmaps, and filtered ones, are put down at whole device pixels, as the player
+    // shows them: the same pixels whether their picture was kept from an earlier frame or not.
+    const bool snap = p.cacheAsBitmap || filtered;
+    cairo_matrix_t m = placed;
+    if (snap) {
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
+    }
     // A group whose content held still (a fade, say) is laid over from a kept picture rather than drawn
-    // again. Instances cached as bitmaps, and filtered ones, follow moves by whole pixels, as the
-    // player shows them; other groups only where the picture gives the very pixels drawing would.
-    auto placed = pictures_.find(
-        o, m, *stage_, p.cacheAsBitmap || filtered, [&] { return deviceBounds(o, m).pixels(); },
+    // again; a snapped one follows moves by whole pixels, other groups only where the picture gives
+    // the very pixels drawing would.
+    auto kept = caches_.groupPicture(
+        o, m, *stage_, snap, [&] { return deviceBounds(o, m).pixels(); },
         [&](cairo_surface_t* surface, const PixelRect& rect) { paint(surface, rect, o, m, true); });
-    if (placed) {
-        composite(placed->surface, placed->at, ct, p.blend, false, t);
+    if (kept) {
+        composite(kept->surface, kept->at, ct, p.blend, false, t);
         return;
     }
-    // Not kept: with nothing else calling for a group, it is drawn like any other.
-    if (!filtered && !blendNeedsGroup(p.blend) && tintsExactly(o, ct)) {
+    // Not kept: with nothing else calling for a group, it is drawn like any other. An instance cached
+    // as a bitmap is a group of its own whether or not its picture is kept: a child blended into it
+    // (a shadow in hard light) blends with that group, not with what lies under it.
+    if (!filtered && !p.cacheAsBitmap && !blendNeedsGroup(p.blend) && tintsExactly(o, ct)) {
         drawContent(o, m, ct, t);
         return;
     }
@@ -108,7 +122,7 @@ void Painter::drawLayered(const rt::DisplayObject& o, const cairo_matrix_t& m, c
     const PixelRect reach = grow(t.clip, filterSpread(p.filters, false), filterSpread(p.filters, true));
     const PixelRect r = intersect(reach, deviceBounds(o, m).pixels());
     if (r.empty()) return;
-    Layer layer = pool_.acquire(r);
+    Layer layer = caches_.scratch(r);
     paint(layer.surface(), r, o, m, filtered);
     composite(layer.surface(), r, ct, p.blend, true, t);
 }
@@ -142,7 +156,7 @@ void Painter::composite(cairo_surface_t* surface, const PixelRect& at, const rt:
     Layer copy;
     if (ct.changesColour() || ct.alphaAdd != 0) {
         if (!scratch) {
-            copy = pool_.acquire(at);
+            copy = caches_.scratch(at);
             cairo_surface_set_device_offset(copy.surface(), 0, 0);
             copyPixels(viewOf(surface, at.width, at.height), copy.pixels());
             surface = copy.surface();

@@ -38,9 +38,9 @@ void Painter::drawMasked(const rt::DisplayObject& mask, const ChildList& list, s
     // children apart and let them through the mask's coverage.
     const PixelRect r = intersect(t.clip, deviceBounds(mask, maskToDevice).pixels());
     if (r.empty()) return;
-    Layer content = pool_.acquire(r);
+    Layer content = caches_.scratch(r);
     drawRange(list, begin, end, m, ct, Target{content.cr(), r});
-    Layer coverage = pool_.acquire(r);
+    Layer coverage = caches_.scratch(r);
     cairo_set_source_rgba(coverage.cr(), 0, 0, 0, 1);
     for (const MaskOutline& o : outlines) {
         cairo_set_matrix(coverage.cr(), &o.toDevice);

@@ -7,7 +7,7 @@
 
 namespace render {
 
-Renderer::Renderer() : painter_(std::make_unique<Painter>()) {}
+Renderer::Renderer(Caching caching) : painter_(std::make_unique<Painter>(caching == Caching::On)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale) {
@@ -25,7 +25,7 @@ void Renderer::warmUp(const rt::MovieDef& movie, double scale) { painter_->warmU
 void Renderer::clearCaches() { painter_->clear(); }
 
 bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, const std::string& file,
-              std::string& error) {
+              std::string& error, Caching caching) {
     const double w = std::ceil(movie.width * scale);
     const double h = std::ceil(movie.height * scale);
     if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
@@ -39,7 +39,7 @@ bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, c
                 cairo_status_to_string(cairo_surface_status(surface.get()));
         return false;
     }
-    Renderer renderer;
+    Renderer renderer(caching);
     renderer.draw(stage, movie, surface.get(), scale);
     cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {

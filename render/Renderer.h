@@ -10,6 +10,8 @@
 // output size, text layouts, instances cached as bitmaps, and the main timeline's children that held
 // still, as a backdrop and pictures) are kept between calls and dropped once no longer drawn. An
 // instance cached as a bitmap that only moves is put down at whole device pixels.
+//
+//     render::Renderer plain(render::Caching::Off);  // every frame from the display list alone
 
 #include <cairo.h>
 
@@ -23,9 +25,15 @@ namespace render {
 
 class Painter;
 
+// Whether pictures of what was drawn are kept between frames (render/cache). Off, every frame is
+// drawn from the display list alone: slower, and the reference the kept pictures must match when a
+// drawing fault is hunted down. What only depends on the movie's definitions (outlines, bitmaps at
+// the output size, glyphs) is prepared once either way.
+enum class Caching { On, Off };
+
 class Renderer {
 public:
-    Renderer();
+    explicit Renderer(Caching caching = Caching::On);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -50,7 +58,7 @@ private:
 // Saves what the stage shows as a PNG of the stage's size times `scale`. Returns false and says why
 // in `error` when the picture cannot be made or written.
 bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, const std::string& file,
-              std::string& error);
+              std::string& error, Caching caching = Caching::On);
 
 // Frees what cairo and fontconfig keep for the whole process (font lookups and caches). Call it once on
 // the way out, after every Renderer and cairo object is gone: leak checkers count those caches as leaks.

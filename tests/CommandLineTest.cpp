@@ -26,6 +26,11 @@ CommandLine windowed(std::optional<double> scale = std::nullopt) {
     return options;
 }
 
+CommandLine uncached(CommandLine options) {
+    options.noCache = true;
+    return options;
+}
+
 CommandLine help() {
     CommandLine options;
     options.help = true;
@@ -50,6 +55,9 @@ TEST(CommandLineTest, AcceptsEveryGoodCombination) {
         {{"--headless", "--script", "walk.script"}, headless(1, "walk.script")},
         {{"--script", "a b.script", "--headless", "--seed", "7", "--scale", "3"},
          headless(7, "a b.script", 3)},
+        {{"--no-cache"}, uncached(windowed())},
+        {{"--scale", "2", "--no-cache"}, uncached(windowed(2))},
+        {{"--headless", "--no-cache", "--script", "walk.script"}, uncached(headless(1, "walk.script"))},
         {{"--help"}, help()},
     };
     for (const Accepted& row : table) {
@@ -98,6 +106,7 @@ TEST(CommandLineTest, RefusesBadArgumentsNamingTheProblem) {
         {{"--headless", "--seed", "1", "--seed", "2"}, "--seed is given twice"},
         {{"--headless", "--script", "a", "--script", "b"}, "--script is given twice"},
         {{"--scale", "1", "--scale", "2"}, "--scale is given twice"},
+        {{"--no-cache", "--no-cache"}, "--no-cache is given twice"},
         {{"--script", "walk.script"}, "--script works only with --headless"},
         {{"--seed", "4"}, "--seed works only with --headless"},
     };
@@ -134,7 +143,7 @@ TEST(CommandLineTest, GoodOptionsLetTheProgramGoOnSilently) {
 
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string text = app::usage();
-    for (const char* option : {"--headless", "--script FILE", "--seed N", "--scale S", "--help"})
+    for (const char* option : {"--headless", "--script FILE", "--seed N", "--scale S", "--no-cache", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     EXPECT_EQ(text.back(), '\n');
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Letterbox.h"
 
@@ -108,6 +110,36 @@ TEST(Letterbox, AWindowWithNoAreaShowsNothingAndPointsAtNothing) {
 TEST(InitialWindowSize, AGivenScaleIsWindowPointsToTheStagePoint) {
     EXPECT_EQ(app::initialWindowSize(kStageWidth, kStageHeight, 2.0, 1920, 1080), (WindowSize{640, 960}));
     EXPECT_EQ(app::initialWindowSize(kStageWidth, kStageHeight, 1.5, 0, 0), (WindowSize{480, 720}));
+}
+
+TEST(InitialWindowSize, AGivenScaleStaysWithinTheScreen) {
+    EXPECT_EQ(app::initialWindowSize(kStageWidth, kStageHeight, 16.0, 1280, 1024), (WindowSize{683, 1024}));
+    EXPECT_EQ(app::initialWindowSize(kStageWidth, kStageHeight, 3.0, 1920, 1440), (WindowSize{960, 1440}));
+    EXPECT_EQ(app::initialWindowSize(kStageWidth, kStageHeight, 4.0, 900, 2000), (WindowSize{900, 1350}));
+}
+
+struct Drawn {
+    int pixelWidth, pixelHeight, longest;
+    app::DrawnPicture expected;
+};
+
+TEST(DrawnPictureTest, AHugeWindowGetsAPictureNoLargerThanTheCapScaledUpByTheWindow) {
+    const std::vector<Drawn> table = {
+        {546, 819, 4096, {546, 819, 819.0 / 480}},        // within the cap: the letterbox's own picture
+        {4000, 4000, 4096, {2667, 4000, 4000.0 / 480}},   // a long side of 4000 is still within
+        {32767, 32767, 4096, {2731, 4096, 4096.0 / 480}}, // capped, aspect kept
+        {32767, 1000, 4096, {667, 1000, 1000.0 / 480}},   // wide: the height decides, within the cap
+        {9000, 3000, 1440, {960, 1440, 3.0}},             // capped at a screen 1440 pixels high
+    };
+    for (const Drawn& row : table) {
+        SCOPED_TRACE(std::to_string(row.pixelWidth) + " x " + std::to_string(row.pixelHeight));
+        const app::Letterbox box(kStageWidth, kStageHeight, row.pixelWidth, row.pixelHeight, row.pixelWidth,
+                                 row.pixelHeight);
+        const app::DrawnPicture drawn = app::drawnPicture(box, kStageWidth, kStageHeight, row.longest);
+        EXPECT_EQ(drawn.width, row.expected.width);
+        EXPECT_EQ(drawn.height, row.expected.height);
+        EXPECT_DOUBLE_EQ(drawn.scale, row.expected.scale);
+    }
 }
 
 TEST(InitialWindowSize, ByDefaultTheWindowIsFourFifthsOfTheScreensHeight) {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/SpareSurfaces.h"
+#include "render/cache/PictureMemory.h"
 
 namespace {
 
-using render::SpareSurfaces;
+using render::PictureMemory;
 using render::SurfacePtr;
 
 std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
@@ -30,7 +30,7 @@ void fill(cairo_surface_t* s) {
 }
 
 TEST(PictureMemoryTest, PicturesComeOfTheAskedSizeAndCleared) {
-    SpareSurfaces spares;
+    PictureMemory spares;
     SurfacePtr s = spares.take(37, 21);
     ASSERT_TRUE(s);
     EXPECT_EQ(cairo_image_surface_get_width(s.get()), 37);
@@ -40,7 +40,7 @@ TEST(PictureMemoryTest, PicturesComeOfTheAskedSizeAndCleared) {
 }
 
 TEST(PictureMemoryTest, MemoryOfALetGoPictureServesTheNextOneCleared) {
-    SpareSurfaces spares;
+    PictureMemory spares;
     SurfacePtr first = spares.take(100, 80);
     fill(first.get());
     ASSERT_NE(pixel(first.get(), 50, 40), 0u);
@@ -55,7 +55,7 @@ TEST(PictureMemoryTest, MemoryOfALetGoPictureServesTheNextOneCleared) {
 }
 
 TEST(PictureMemoryTest, NoNewMemoryIsMappedWhilePicturesComeAndGo) {
-    SpareSurfaces spares;
+    PictureMemory spares;
     spares.reserve(std::size_t(8) << 20);
     const std::size_t mapped = spares.mappedBytes();
     ASSERT_GE(mapped, std::size_t(8) << 20);
@@ -70,7 +70,7 @@ TEST(PictureMemoryTest, NoNewMemoryIsMappedWhilePicturesComeAndGo) {
 }
 
 TEST(PictureMemoryTest, MemoryComesBackOnlyWhenTheLastHoldGoes) {
-    SpareSurfaces spares;
+    PictureMemory spares;
     SurfacePtr s = spares.take(64, 64);
     const std::size_t spareWhileOut = spares.spareBytes();
     cairo_surface_t* held = cairo_surface_reference(s.get());  // say, a pattern still drawing from it
@@ -83,16 +83,16 @@ TEST(PictureMemoryTest, MemoryComesBackOnlyWhenTheLastHoldGoes) {
 }
 
 TEST(PictureMemoryTest, PicturesBeyondTheCapGetMemoryOfTheirOwn) {
-    SpareSurfaces spares;
+    PictureMemory spares;
     std::vector<SurfacePtr> kept;
     // 4 MB each: more than the cap in all.
-    for (std::size_t bytes = 0; bytes <= SpareSurfaces::kSpareBytes + (std::size_t(8) << 20);
+    for (std::size_t bytes = 0; bytes <= PictureMemory::kSpareBytes + (std::size_t(8) << 20);
          bytes += 4 << 20) {
         kept.push_back(spares.take(1024, 1024));
         ASSERT_TRUE(kept.back());
         EXPECT_EQ(pixel(kept.back().get(), 1023, 1023), 0u);
     }
-    EXPECT_LE(spares.mappedBytes(), SpareSurfaces::kSpareBytes);
+    EXPECT_LE(spares.mappedBytes(), PictureMemory::kSpareBytes);
     kept.clear();
     spares.clear();
     EXPECT_EQ(spares.mappedBytes(), 0u);
@@ -101,7 +101,7 @@ TEST(PictureMemoryTest, PicturesBeyondTheCapGetMemoryOfTheirOwn) {
 TEST(PictureMemoryTest, SurfacesMayOutliveTheirStore) {
     SurfacePtr s;
     {
-        SpareSurfaces spares;
+        PictureMemory spares;
         s = spares.take(32, 32);
     }
     fill(s.get());

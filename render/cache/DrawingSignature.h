@@ -1,5 +1,8 @@
 #pragma once
 
+// The keys of the picture caches: a hash of what decides a subtree's pixels. Equal signatures, equal
+// drawings; a change anywhere below (a frame, a text, a button state, a move of a child) changes it.
+
 #include <cstdint>
 
 #include "runtime/DisplayObject.h"

@@ -1,12 +1,13 @@
 #pragma once
 
-// Pictures of subtrees kept from frame to frame: instances cached as bitmaps, and those with filters,
-// whose pixel work is too dear to repeat while nothing changes.
+// Keeps: pictures of groups (instances cached as bitmaps, filtered ones, and other groups whose pixel
+// work is too dear to repeat). Keyed by: what the group shows (its drawing signature), its scale and
+// rotation, and where it falls within a device pixel. Lets go: pictures not shown for ten seconds
+// (240 frames), and the oldest beyond a budget that follows the output's size (see FrameCaches).
 //
-// Pictures are kept by what they show (the subtree's signature, its scale and rotation, and where it
-// falls within a device pixel), not by instance: animations hold each drawing for a few frames and come
-// back to the same drawings (a goalkeeper's dive, a ball's flight, a shadow's pose), so a picture made
-// once serves every later frame that shows the same drawing.
+// Kept by drawing, not by instance: animations hold each drawing for a few frames and come back to the
+// same drawings (a goalkeeper's dive, a ball's flight, a shadow's pose), so a picture made once serves
+// every later frame that shows the same drawing.
 
 #include <cairo.h>
 
@@ -17,15 +18,15 @@
 #include <unordered_map>
 
 #include "render/CairoUtil.h"
-#include "render/SpareSurfaces.h"
+#include "render/cache/PictureMemory.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Stage.h"
 
 namespace render {
 
-class PictureCache {
+class DrawingPictures {
 public:
-    explicit PictureCache(SpareSurfaces& spares) : spares_(spares) {}
+    explicit DrawingPictures(PictureMemory& spares) : spares_(spares) {}
 
     // Where a kept picture goes this frame: its top left pixel on the device, and its size.
     struct Placed {
@@ -45,6 +46,10 @@ public:
                                const rt::Stage& stage, bool snap, const std::function<PixelRect()>& bounds,
                                const Paint& paint);
 
+    // Beyond this much picture memory the pictures shown longest ago go first (checked at endFrame).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    static constexpr std::size_t kDefaultBudget = std::size_t(16) << 20;
+
     // Lets go of pictures not shown for a while, and of the oldest ones beyond the memory allowed.
     void endFrame();
     void clear();
@@ -62,7 +67,7 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Picture {
-        SurfacePtr surface;  // exactly `rect`'s size, over memory recycled through SpareSurfaces
+        SurfacePtr surface;  // exactly `rect`'s size, over memory recycled through PictureMemory
         PixelRect rect;      // device pixels it covered when drawn
         double tx = 0, ty = 0;
         std::uint64_t lastUsed = 0;
@@ -81,11 +86,12 @@ private:
                   const Paint& paint);
     std::size_t bytesOf(const Picture& p) const;
 
-    SpareSurfaces& spares_;
+    PictureMemory& spares_;
     std::unordered_map<Key, Picture, KeyHash> pictures_;
     std::unordered_map<Key, std::uint64_t, KeyHash> unpictured_;  // drawings shown once, by last frame
     std::unordered_map<const rt::DisplayObject*, Shown> shown_;
     std::uint64_t frame_ = 0;
+    std::size_t budget_ = kDefaultBudget;
 };
 
 }  // namespace render

@@ -1,4 +1,4 @@
-#include "render/Signature.h"
+#include "render/cache/DrawingSignature.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,9 +1,12 @@
 #pragma once
 
-// The main timeline's children that hold still, kept as pictures. The stage colour and every still child
-// that nothing drawn apart from it overlaps underneath make one backdrop, copied in each frame (when
-// nothing overlaps, the order of drawing does not matter); every other still child has a picture of its
-// own, laid over what is drawn below it. Only what changed lately is drawn from scratch.
+// Keeps: pictures of the main timeline's children that held still: one backdrop (the stage colour and
+// every still child nothing drawn apart from it overlaps) and a picture of each other still child.
+// Keyed by: the children shown and their display signatures, the output matrix and clip. Lets go: a
+// picture the frame did not show, at the end of that frame.
+//
+// The backdrop is copied in each frame (when nothing overlaps, the order of drawing does not matter);
+// the other pictures are laid over what is drawn below them. Only what changed lately is drawn afresh.
 
 #include <cairo.h>
 
@@ -15,14 +18,14 @@
 #include <vector>
 
 #include "render/CairoUtil.h"
-#include "render/SpareSurfaces.h"
+#include "render/cache/PictureMemory.h"
 #include "runtime/DisplayObjectContainer.h"
 
 namespace render {
 
-class StillLayers {
+class StillBackdrop {
 public:
-    explicit StillLayers(SpareSurfaces& spares) : spares_(spares) {}
+    explicit StillBackdrop(PictureMemory& spares) : spares_(spares) {}
 
     // Draws the given children of the root, in that order, into a context whose device is the output's.
     using Paint = std::function<void(cairo_t* cr, const std::vector<std::size_t>& children)>;
@@ -72,7 +75,7 @@ private:
     void render(Picture& p, const std::function<void(cairo_t*)>& under, const Paint& paint,
                 const std::vector<std::size_t>& children);
 
-    SpareSurfaces& spares_;
+    PictureMemory& spares_;
     std::unordered_map<const rt::DisplayObject*, Seen> seen_;
     Layers current_;  // this frame's children and signatures, in order
     std::vector<std::weak_ptr<const void>> lives_;

@@ -1,4 +1,4 @@
-#include "render/SurfacePool.h"
+#include "render/cache/ScratchLayers.h"
 
 #include <cstring>
 #include <utility>
@@ -35,7 +35,7 @@ PixelView Layer::pixels() const {
             rect_.height, cairo_image_surface_get_stride(surface_) / 4};
 }
 
-Layer SurfacePool::acquire(const PixelRect& rect) {
+Layer ScratchLayers::acquire(const PixelRect& rect) {
     const std::size_t need = std::size_t(rect.width) * rect.height;
     std::size_t best = buffers_.size();
     for (std::size_t i = 0; i < buffers_.size(); ++i) {
@@ -71,10 +71,19 @@ Layer SurfacePool::acquire(const PixelRect& rect) {
     return layer;
 }
 
-void SurfacePool::trim() {
+void ScratchLayers::trim() {
     // Keep a few buffers for the nesting of the next frame; big ones that piled up go.
     constexpr std::size_t kKeep = 8;
     while (buffers_.size() > kKeep && !buffers_.back().inUse) buffers_.pop_back();
+}
+
+void ScratchLayers::releaseSpare() {
+    for (Buffer& b : buffers_) {
+        if (b.inUse) continue;
+        b.pixels.reset();
+        b.capacity = 0;
+    }
+    while (!buffers_.empty() && !buffers_.back().inUse) buffers_.pop_back();
 }
 
 }  // namespace render

@@ -1,8 +1,8 @@
-#include "render/StillLayers.h"
+#include "render/cache/StillBackdrop.h"
 
 #include <algorithm>
 
-#include "render/Signature.h"
+#include "render/cache/DrawingSignature.h"
 
 namespace render {
 
@@ -29,7 +29,7 @@ bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 }  // namespace
 
-void StillLayers::update(const rt::DisplayObjectContainer& root,
+void StillBackdrop::update(const rt::DisplayObjectContainer& root,
                          const std::function<PixelRect(std::size_t)>& bounds) {
     const auto& children = root.children();
     std::unordered_map<const rt::DisplayObject*, Seen> now;
@@ -83,7 +83,7 @@ void StillLayers::update(const rt::DisplayObjectContainer& root,
     seen_ = std::move(now);
 }
 
-bool StillLayers::refresh(Picture& p, const std::vector<std::size_t>& children, const cairo_matrix_t& base,
+bool StillBackdrop::refresh(Picture& p, const std::vector<std::size_t>& children, const cairo_matrix_t& base,
                           const PixelRect& clip) {
     Layers layers;
     for (std::size_t i : children) layers.push_back(current_[i]);
@@ -96,7 +96,7 @@ bool StillLayers::refresh(Picture& p, const std::vector<std::size_t>& children, 
     return true;
 }
 
-void StillLayers::render(Picture& p, const std::function<void(cairo_t*)>& under, const Paint& paint,
+void StillBackdrop::render(Picture& p, const std::function<void(cairo_t*)>& under, const Paint& paint,
                          const std::vector<std::size_t>& children) {
     spares_.give(std::move(p.surface));
     if (p.rect.empty()) return;
@@ -113,7 +113,7 @@ void StillLayers::render(Picture& p, const std::function<void(cairo_t*)>& under,
 
 // The backdrop is made over the picture of its part at the back (the children from the first one on that
 // are all in it): when a child higher up joins or leaves, that part is copied in rather than drawn again.
-void StillLayers::copyBackdrop(cairo_t* cr, const cairo_matrix_t& base, const PixelRect& clip,
+void StillBackdrop::copyBackdrop(cairo_t* cr, const cairo_matrix_t& base, const PixelRect& clip,
                                const std::function<void(cairo_t*)>& paintBackground, const Paint& paint) {
     if (backdropChildren_.empty()) {  // the stage colour alone is quicker painted than copied
         paintBackground(cr);
@@ -151,7 +151,7 @@ void StillLayers::copyBackdrop(cairo_t* cr, const cairo_matrix_t& base, const Pi
 }
 
 // Nothing lies under a backdrop: copied, not blended.
-void StillLayers::copy(cairo_t* cr, const Picture& p) {
+void StillBackdrop::copy(cairo_t* cr, const Picture& p) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -161,7 +161,7 @@ void StillLayers::copy(cairo_t* cr, const Picture& p) {
     cairo_restore(cr);
 }
 
-void StillLayers::drawStill(cairo_t* cr, std::size_t index, const cairo_matrix_t& base, const PixelRect& clip,
+void StillBackdrop::drawStill(cairo_t* cr, std::size_t index, const cairo_matrix_t& base, const PixelRect& clip,
                             const std::function<PixelRect()>& bounds, const Paint& paint) {
     const std::vector<std::size_t> child{index};
     Picture& p = pictures_[current_[index].first];
@@ -185,7 +185,7 @@ void StillLayers::drawStill(cairo_t* cr, std::size_t index, const cairo_matrix_t
     cairo_restore(cr);
 }
 
-void StillLayers::endFrame() {
+void StillBackdrop::endFrame() {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.used) {
             it->second.used = false;
@@ -204,7 +204,7 @@ void StillLayers::endFrame() {
     }
 }
 
-void StillLayers::clear() {
+void StillBackdrop::clear() {
     seen_.clear();
     current_.clear();
     lives_.clear();

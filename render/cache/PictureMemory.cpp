@@ -1,4 +1,4 @@
-#include "render/SpareSurfaces.h"
+#include "render/cache/PictureMemory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +22,7 @@ std::size_t roundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; 
 
 }  // namespace
 
-struct SpareSurfaces::Store {
+struct PictureMemory::Store {
     struct Chunk {
         unsigned char* base;
         std::size_t bytes;
@@ -37,6 +37,7 @@ struct SpareSurfaces::Store {
     std::size_t chunkBytes = 0;
     std::map<unsigned char*, Hole> holes;  // by address, so neighbours merge
     std::size_t holeBytes = 0;
+    std::size_t cap = kSpareBytes;
 
     ~Store() {
         for (const Chunk& c : chunks) std::free(c.base);
@@ -52,7 +53,7 @@ struct SpareSurfaces::Store {
                 best = it;
         if (best == holes.end()) {
             const std::size_t size = std::max(bytes, kChunkBytes);
-            if (chunkBytes + size > kSpareBytes) return nullptr;
+            if (chunkBytes + size > cap) return nullptr;
             best = addChunk(size);
             if (best == holes.end()) return nullptr;
         }
@@ -101,7 +102,7 @@ struct SpareSurfaces::Store {
     // Maps and touches chunks up to `bytes` in all, so that later pictures find memory already there.
     void reserve(std::size_t bytes) {
         std::lock_guard lock(mutex);
-        bytes = std::min(bytes, kSpareBytes);
+        bytes = std::min(bytes, cap);
         while (chunkBytes < bytes) {
             auto it = addChunk(kChunkBytes);
             if (it == holes.end()) return;
@@ -130,7 +131,7 @@ namespace {
 // Hangs off each surface: gives the memory back when cairo destroys the surface. It holds the store, so
 // the chunks outlive every surface cut from them.
 struct Lease {
-    std::shared_ptr<SpareSurfaces::Store> store;  // null for memory of its own, beyond the cap
+    std::shared_ptr<PictureMemory::Store> store;  // null for memory of its own, beyond the cap
     unsigned char* data;
     std::size_t bytes;
 };
@@ -147,11 +148,11 @@ void returnLease(void* data) {
 
 }  // namespace
 
-SpareSurfaces::SpareSurfaces() : store_(std::make_shared<Store>()) {}
+PictureMemory::PictureMemory() : store_(std::make_shared<Store>()) {}
 
-SpareSurfaces::~SpareSurfaces() { store_->release(); }
+PictureMemory::~PictureMemory() { store_->release(); }
 
-SurfacePtr SpareSurfaces::take(int width, int height) {
+SurfacePtr PictureMemory::take(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
@@ -176,21 +177,26 @@ SurfacePtr SpareSurfaces::take(int width, int height) {
     return s;
 }
 
-void SpareSurfaces::give(SurfacePtr surface) {
+void PictureMemory::give(SurfacePtr surface) {
     // The memory returns through the surface's lease once the last hold on it goes.
     surface.reset();
 }
 
-void SpareSurfaces::reserve(std::size_t bytes) { store_->reserve(bytes); }
+void PictureMemory::reserve(std::size_t bytes) { store_->reserve(bytes); }
 
-void SpareSurfaces::clear() { store_->release(); }
+void PictureMemory::setCap(std::size_t bytes) {
+    std::lock_guard lock(store_->mutex);
+    store_->cap = bytes;
+}
 
-std::size_t SpareSurfaces::spareBytes() const {
+void PictureMemory::clear() { store_->release(); }
+
+std::size_t PictureMemory::spareBytes() const {
     std::lock_guard lock(store_->mutex);
     return store_->holeBytes;
 }
 
-std::size_t SpareSurfaces::mappedBytes() const {
+std::size_t PictureMemory::mappedBytes() const {
     std::lock_guard lock(store_->mutex);
     return store_->chunkBytes;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Scratch pictures for groups (faded, tinted, blended or masked parts of the display list), their
-// pixel memory kept from frame to frame instead of allocated for every group.
+// Keeps: the pixel memory of one frame's scratch groups (faded, tinted, blended or masked parts of the
+// display list), never their pictures: a layer comes cleared. Keyed by: size (the smallest free buffer
+// that fits). Lets go: buffers beyond the few one frame's nesting needs, at the end of each frame.
 
 #include <cairo.h>
 
@@ -14,7 +15,7 @@
 
 namespace render {
 
-class SurfacePool;
+class ScratchLayers;
 
 // A cleared ARGB32 picture covering `rect` of the device; draw through `cr()` in device coordinates.
 class Layer {
@@ -32,23 +33,25 @@ public:
     void markDirty() const { cairo_surface_mark_dirty(surface_); }
 
 private:
-    friend class SurfacePool;
-    SurfacePool* pool_ = nullptr;
+    friend class ScratchLayers;
+    ScratchLayers* pool_ = nullptr;
     std::size_t buffer_ = 0;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     PixelRect rect_;
 };
 
-class SurfacePool {
+class ScratchLayers {
 public:
-    SurfacePool() = default;
-    SurfacePool(const SurfacePool&) = delete;
-    SurfacePool& operator=(const SurfacePool&) = delete;
+    ScratchLayers() = default;
+    ScratchLayers(const ScratchLayers&) = delete;
+    ScratchLayers& operator=(const ScratchLayers&) = delete;
 
     Layer acquire(const PixelRect& rect);
     // Lets go of spare memory beyond what one frame needed.
     void trim();
+    // Lets go of all memory no layer holds now.
+    void releaseSpare();
 
 private:
     friend class Layer;

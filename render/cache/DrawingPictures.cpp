@@ -1,11 +1,11 @@
-#include "render/PictureCache.h"
+#include "render/cache/DrawingPictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "render/Signature.h"
+#include "render/cache/DrawingSignature.h"
 
 namespace render {
 
@@ -18,9 +18,6 @@ constexpr int kMaxSide = 4096;
 constexpr int kRestlessFrames = 2;
 // A picture not shown for this many frames (ten seconds of play) is let go.
 constexpr std::uint64_t kKeepFrames = 240;
-// Beyond this much picture memory the pictures shown longest ago go first: the goalkeeper's, ball's and
-// shadow's drawings of a kick at three pixels to the point fit several times over.
-constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
 
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -28,18 +25,18 @@ bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 }  // namespace
 
-std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+std::size_t DrawingPictures::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>{}(k.signature);
     for (double v : {k.xx, k.yx, k.xy, k.yy, k.phaseX, k.phaseY})
         h = h * 0x9e3779b97f4a7c15ull + std::hash<double>{}(v);
     return h;
 }
 
-PictureCache::Key PictureCache::keyOf(std::uint64_t signature, const cairo_matrix_t& m) {
+DrawingPictures::Key DrawingPictures::keyOf(std::uint64_t signature, const cairo_matrix_t& m) {
     return {signature, m.xx, m.yx, m.xy, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)};
 }
 
-std::optional<PictureCache::Placed> PictureCache::find(const rt::DisplayObject& o, const cairo_matrix_t& m,
+std::optional<DrawingPictures::Placed> DrawingPictures::find(const rt::DisplayObject& o, const cairo_matrix_t& m,
                                                        const rt::Stage& stage, bool snap,
                                                        const std::function<PixelRect()>& bounds,
                                                        const Paint& paint) {
@@ -83,7 +80,7 @@ std::optional<PictureCache::Placed> PictureCache::find(const rt::DisplayObject& 
     return Placed{p->surface.get(), at};
 }
 
-PictureCache::Picture* PictureCache::make(const Key& key, const cairo_matrix_t& m,
+DrawingPictures::Picture* DrawingPictures::make(const Key& key, const cairo_matrix_t& m,
                                           const std::function<PixelRect()>& bounds, const Paint& paint) {
     const PixelRect r = bounds();
     if (r.empty() || r.width > kMaxSide || r.height > kMaxSide) return nullptr;
@@ -98,12 +95,12 @@ PictureCache::Picture* PictureCache::make(const Key& key, const cairo_matrix_t& 
     return &p;
 }
 
-std::size_t PictureCache::bytesOf(const Picture& p) const {
+std::size_t DrawingPictures::bytesOf(const Picture& p) const {
     return std::size_t(cairo_image_surface_get_stride(p.surface.get())) *
            std::size_t(cairo_image_surface_get_height(p.surface.get()));
 }
 
-void PictureCache::endFrame() {
+void DrawingPictures::endFrame() {
     for (auto it = shown_.begin(); it != shown_.end();) {
         if (!it->second.used || it->second.life.expired()) {
             it = shown_.erase(it);
@@ -126,10 +123,10 @@ void PictureCache::endFrame() {
         byAge.emplace_back(it->second.lastUsed, it->first);
         ++it;
     }
-    if (bytes > kKeptBytes) {
+    if (bytes > budget_) {
         std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [lastUsed, key] : byAge) {
-            if (bytes <= kKeptBytes || lastUsed == frame_) break;  // this frame's pictures stay
+            if (bytes <= budget_ || lastUsed == frame_) break;  // this frame's pictures stay
             auto it = pictures_.find(key);
             bytes -= bytesOf(it->second);
             spares_.give(std::move(it->second.surface));
@@ -139,7 +136,7 @@ void PictureCache::endFrame() {
     ++frame_;
 }
 
-void PictureCache::clear() {
+void DrawingPictures::clear() {
     pictures_.clear();
     unpictured_.clear();
     shown_.clear();
