@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "game/MainTimeline.h"
 #include "render/Renderer.h"
+#include "runtime/Graphics.h"
 #include "runtime/SimpleButton.h"
 #include "tests/EmbeddedMovie.h"
 
@@ -44,16 +45,13 @@ protected:
         cairo_surface_flush(surface_.get());
     }
 
-    struct Rgb {
-        int r, g, b;
-    };
+    using Rgb = rt::Channels;
     // The colour under a stage point.
     Rgb at(double x, double y) const {
         cairo_surface_t* s = surface_.get();
         const unsigned char* row =
             cairo_image_surface_get_data(s) + std::size_t(y * kScale) * cairo_image_surface_get_stride(s);
-        std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[int(x * kScale)];
-        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+        return rt::channelsOf(reinterpret_cast<const std::uint32_t*>(row)[int(x * kScale)]);
     }
     // How many pixels inside a box of stage points are not white.
     int inked(rt::Rect box) const {
@@ -123,7 +121,9 @@ TEST_F(MovieRender, ThePowerBarIsBlueThenYellowThenRed) {
         int frame;
         Rgb colour;
     };
-    for (const Row& row : std::vector<Row>{{1, {0, 0, 255}}, {45, {255, 255, 0}}, {100, {255, 0, 0}}}) {
+    for (const Row& row : std::vector<Row>{{1, rt::channelsOf(0xff0000ffu)},
+                                           {45, rt::channelsOf(0xffffff00u)},
+                                           {100, rt::channelsOf(0xffff0000u)}}) {
         root().iconopotencia->gotoAndStop(row.frame);
         draw();
         Rgb c = at(23.3, 447.85);
