@@ -16,13 +16,7 @@
 namespace {
 
 using rt::CharacterKind;
-using movie_tables::movie;
-using movie_tables::rgb;
-using movie_tables::scaleX;
-using movie_tables::scaleY;
-using movie_tables::Span;
-using movie_tables::spansOf;
-using movie_tables::timeline;
+using namespace movie_tables;
 
 // --- the dictionary -------------------------------------------------------------------------------
 

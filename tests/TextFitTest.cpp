@@ -21,13 +21,6 @@
 
 namespace {
 
-class ReleaseFontCaches : public ::testing::Environment {
-public:
-    void TearDown() override { render::releaseProcessCaches(); }
-};
-[[maybe_unused]] const ::testing::Environment* const kReleaseFontCaches =
-    ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
-
 const rt::MovieDef& movie() { return *testing_support::embeddedMovie(); }
 
 // The text fields that the root timeline places under `name`.
