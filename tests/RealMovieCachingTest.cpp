@@ -25,8 +25,11 @@
 
 #include "render/Renderer.h"
 #include "tests/GameplayHarness.h"
+#include "tests/RenderProbe.h"
 
 namespace {
+
+using render_probe::worstChannel;
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 
@@ -39,13 +42,6 @@ std::uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
     const unsigned char* row =
         cairo_image_surface_get_data(s) + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(s));
     return reinterpret_cast<const std::uint32_t*>(row)[x];
-}
-
-int worstChannel(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
-    return worst;
 }
 
 constexpr int kChannelTolerance = 2;
