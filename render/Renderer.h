@@ -17,6 +17,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "render/CairoUtil.h"
+#include "render/PixelBuffer.h"
 
 #include "runtime/Definitions.h"
 #include "runtime/Stage.h"
@@ -43,6 +47,16 @@ public:
     // Draws into an ARGB32 image surface from its top left corner.
     void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_surface_t* target, double scale);
 
+    // Keeps the stage's picture in `target`, which is the picture (the stage at `scale`, from the top
+    // left corner, rounded up to whole pixels; the sliver the stage leaves uncovered at the right and
+    // bottom gets the stage colour). The frame is drawn whole on a picture of the renderer's own, then
+    // only the rows and columns that differ from what `target` holds are copied in, so `target` always
+    // ends up exactly as a whole drawing; returns the rectangles copied, for the window to send alone.
+    // With Repaint::Whole (`target` is new, or its pixels were lost) all of it is copied.
+    enum class Repaint { Changes, Whole };
+    std::vector<PixelRect> update(const rt::Stage& stage, const rt::MovieDef& movie, const PixelBuffer& target,
+                                  double scale, Repaint repaint);
+
     // Gets the later frames ready ahead of time: the outlines and gradients of every shape, every bitmap
     // (drawn on worker threads, picked up when first shown), and the glyphs of every text (and the
     // digits, for scores) at `scale`. Optional; call it after the first frame is on screen.
@@ -53,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<Painter> painter_;
+    SurfacePtr next_;  // the frame being drawn, whole
 };
 
 // Saves what the stage shows as a PNG of the stage's size times `scale`. Returns false and says why
