@@ -323,6 +323,53 @@ TEST(RenderTest, NothingIsDrawnOutsideTheStage) {
     EXPECT_EQ(alphaAt(30, 100), 0xffu);
 }
 
+// The window keeps its picture and has the renderer bring it up to date: whole the first time, then
+// only where it differs from a whole drawing, whatever put the difference there.
+TEST(RenderTest, UpdatingAKeptPictureCopiesInOnlyTheRowsThatDiffer) {
+    Scene s;
+    s.rect(1, {0, 0, 10, 10}, solid(kRed));
+    s.place(1, 1);
+    Probe probe(s);
+    rt::Player& player = probe.player();
+    // A scale that leaves a sliver of the last column and row uncovered by the stage.
+    const double scale = 1.53;
+    const int w = int(std::ceil(player.movie().width * scale)), h = int(std::ceil(player.movie().height * scale));
+    ASSERT_GT(w, int(std::floor(player.movie().width * scale)));
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0x12345678u);
+    const render::PixelBuffer picture{reinterpret_cast<unsigned char*>(pixels.data()), w, h, w * 4};
+    auto px = [&](int x, int y) -> std::uint32_t& { return pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    render::Renderer renderer;
+    using Repaint = render::Renderer::Repaint;
+
+    const auto whole = renderer.update(player.stage(), player.movie(), picture, scale, Repaint::Whole);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].width, w);
+    EXPECT_EQ(whole[0].height, h);
+    EXPECT_EQ(px(5, 5), kRed);
+    EXPECT_EQ(px(w - 1, 100), kBackground) << "the sliver the stage leaves uncovered";
+    EXPECT_EQ(px(100, h - 1), kBackground);
+    const std::vector<std::uint32_t> drawn = pixels;
+
+    EXPECT_TRUE(renderer.update(player.stage(), player.movie(), picture, scale, Repaint::Changes).empty());
+
+    // Pixels that differ from the picture: each band of rows comes back as one rectangle as wide as
+    // its differences reach, and the picture is whole again.
+    px(5, 30) = 0;
+    px(100, 31) = 0;
+    px(7, 80) = 0;
+    px(w - 1, h - 1) = 0;
+    const auto changed = renderer.update(player.stage(), player.movie(), picture, scale, Repaint::Changes);
+    ASSERT_EQ(changed.size(), 3u);
+    const render::PixelRect expected[] = {{5, 30, 96, 2}, {7, 80, 1, 1}, {w - 1, h - 1, 1, 1}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(changed[i].x, expected[i].x) << i;
+        EXPECT_EQ(changed[i].y, expected[i].y) << i;
+        EXPECT_EQ(changed[i].width, expected[i].width) << i;
+        EXPECT_EQ(changed[i].height, expected[i].height) << i;
+    }
+    EXPECT_TRUE(pixels == drawn);
+}
+
 // --- transforms and colour ------------------------------------------------------------------------
 
 TEST(RenderTest, MatricesAndColourTransformsApplyThroughTheTree) {
