@@ -28,6 +28,7 @@
 namespace render {
 
 class Painter;
+class ChangedArea;
 
 // Whether pictures of what was drawn are kept between frames (render/cache). Off, every frame is
 // drawn from the display list alone: slower, and the reference the kept pictures must match when a
@@ -47,12 +48,11 @@ public:
     // Draws into an ARGB32 image surface from its top left corner.
     void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_surface_t* target, double scale);
 
-    // Keeps the stage's picture in `target`, which is the picture (the stage at `scale`, from the top
-    // left corner, rounded up to whole pixels; the sliver the stage leaves uncovered at the right and
-    // bottom gets the stage colour). The frame is drawn whole on a picture of the renderer's own, then
-    // only the rows and columns that differ from what `target` holds are copied in, so `target` always
-    // ends up exactly as a whole drawing; returns the rectangles copied, for the window to send alone.
-    // With Repaint::Whole (`target` is new, or its pixels were lost) all of it is copied.
+    // Draws the stage's picture whole into `target`, which is the picture (the stage at `scale`, from
+    // the top left corner, rounded up to whole pixels; the sliver the stage leaves uncovered at the
+    // right and bottom gets the stage colour), and returns the rectangles where it may look different
+    // from the picture drawn there last (see ChangedArea), for the window to send alone. With
+    // Repaint::Whole (`target` is new, or does not hold the last picture) that is all of it.
     enum class Repaint { Changes, Whole };
     std::vector<PixelRect> update(const rt::Stage& stage, const rt::MovieDef& movie, const PixelBuffer& target,
                                   double scale, Repaint repaint);
@@ -67,7 +67,12 @@ public:
 
 private:
     std::unique_ptr<Painter> painter_;
-    SurfacePtr next_;  // the frame being drawn, whole
+    std::unique_ptr<ChangedArea> changes_;
+    // What `target` of update() held last.
+    const rt::MovieDef* keptMovie_ = nullptr;
+    double keptScale_ = 0;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
 };
 
 // Saves what the stage shows as a PNG of the stage's size times `scale`. Returns false and says why

@@ -324,11 +324,13 @@ TEST(RenderTest, NothingIsDrawnOutsideTheStage) {
 }
 
 // The window keeps its picture and has the renderer bring it up to date: whole the first time, then
-// only where it differs from a whole drawing, whatever put the difference there.
-TEST(RenderTest, UpdatingAKeptPictureCopiesInOnlyTheRowsThatDiffer) {
+// only where something changed, and it sends only those rectangles on.
+TEST(RenderTest, UpdatingAKeptPictureRedrawsOnlyWhereSomethingChanged) {
     Scene s;
     s.rect(1, {0, 0, 10, 10}, solid(kRed));
-    s.place(1, 1);
+    s.rect(2, {0, 0, 10, 10}, solid(kBlue));
+    s.place(1, 1, at(20, 20), "moving");
+    s.place(2, 2, at(200, 300), "still");
     Probe probe(s);
     rt::Player& player = probe.player();
     // A scale that leaves a sliver of the last column and row uncovered by the stage.
@@ -337,37 +339,45 @@ TEST(RenderTest, UpdatingAKeptPictureCopiesInOnlyTheRowsThatDiffer) {
     ASSERT_GT(w, int(std::floor(player.movie().width * scale)));
     std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0x12345678u);
     const render::PixelBuffer picture{reinterpret_cast<unsigned char*>(pixels.data()), w, h, w * 4};
-    auto px = [&](int x, int y) -> std::uint32_t& { return pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    auto px = [&](double x, double y) {
+        return pixels[std::size_t(y * scale) * std::size_t(w) + std::size_t(x * scale)];
+    };
     render::Renderer renderer;
     using Repaint = render::Renderer::Repaint;
+    auto update = [&](Repaint repaint) {
+        return renderer.update(player.stage(), player.movie(), picture, scale, repaint);
+    };
 
-    const auto whole = renderer.update(player.stage(), player.movie(), picture, scale, Repaint::Whole);
+    const auto whole = update(Repaint::Whole);
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0].width, w);
     EXPECT_EQ(whole[0].height, h);
-    EXPECT_EQ(px(5, 5), kRed);
-    EXPECT_EQ(px(w - 1, 100), kBackground) << "the sliver the stage leaves uncovered";
-    EXPECT_EQ(px(100, h - 1), kBackground);
-    const std::vector<std::uint32_t> drawn = pixels;
+    EXPECT_EQ(px(25, 25), kRed);
+    EXPECT_EQ(pixels[std::size_t(100) * std::size_t(w) + std::size_t(w - 1)], kBackground)
+        << "the sliver the stage leaves uncovered";
+    EXPECT_EQ(pixels.back(), kBackground);
 
-    EXPECT_TRUE(renderer.update(player.stage(), player.movie(), picture, scale, Repaint::Changes).empty());
+    // What was just drawn is drawn again over the next two frames (a child that holds still is laid
+    // over from a kept picture from its second still frame on), then nothing.
+    EXPECT_FALSE(update(Repaint::Changes).empty());
+    EXPECT_FALSE(update(Repaint::Changes).empty());
+    EXPECT_TRUE(update(Repaint::Changes).empty()) << "nothing changed";
 
-    // Pixels that differ from the picture: each band of rows comes back as one rectangle as wide as
-    // its differences reach, and the picture is whole again.
-    px(5, 30) = 0;
-    px(100, 31) = 0;
-    px(7, 80) = 0;
-    px(w - 1, h - 1) = 0;
-    const auto changed = renderer.update(player.stage(), player.movie(), picture, scale, Repaint::Changes);
-    ASSERT_EQ(changed.size(), 3u);
-    const render::PixelRect expected[] = {{5, 30, 96, 2}, {7, 80, 1, 1}, {w - 1, h - 1, 1, 1}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(changed[i].x, expected[i].x) << i;
-        EXPECT_EQ(changed[i].y, expected[i].y) << i;
-        EXPECT_EQ(changed[i].width, expected[i].width) << i;
-        EXPECT_EQ(changed[i].height, expected[i].height) << i;
+    rt::DisplayObject* moving = probe.root().getChildByName("moving");
+    ASSERT_NE(moving, nullptr);
+    moving->setX(100);
+    const auto changed = update(Repaint::Changes);
+    EXPECT_EQ(px(25, 25), kBackground);
+    EXPECT_EQ(px(105, 25), kRed);
+    EXPECT_EQ(px(205, 305), kBlue);
+    // The old and the new place, with a little slack, and nothing near the piece that stayed.
+    long long area = 0;
+    for (const render::PixelRect& r : changed) {
+        area += (long long)r.width * r.height;
+        EXPECT_TRUE(r.bottom() < 300 * scale) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
-    EXPECT_TRUE(pixels == drawn);
+    EXPECT_LE(area, 2 * (long long)(std::ceil(10 * scale) + 10) * (long long)(std::ceil(10 * scale) + 10));
+    EXPECT_GE(area, 2 * (long long)(10 * scale) * (long long)(10 * scale));
 }
 
 // --- transforms and colour ------------------------------------------------------------------------
