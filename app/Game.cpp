@@ -7,7 +7,7 @@
 
 namespace app {
 
-Game::Game(std::unique_ptr<rt::MovieDef> movie, std::uint64_t seed, rt::SoundOutput& sound)
+Game::Game(std::shared_ptr<const rt::MovieDef> movie, std::uint64_t seed, rt::SoundOutput& sound)
     : movie_(std::move(movie)), random_(seed) {
     game::registerClasses(classes_);
     player_ = std::make_unique<rt::Player>(*movie_, classes_, random_, sound);

@@ -13,11 +13,12 @@
 namespace app {
 
 // One game ready to run: the movie, the game's clip classes, a seeded Math.random and the player
-// that plays them. The headless driver and the window both drive it through `player()`.
+// that plays them. The headless driver, the window and the tests all drive it through `player()`.
 class Game {
 public:
-    // `movie` must not be null; `sound` must outlive the game.
-    Game(std::unique_ptr<rt::MovieDef> movie, std::uint64_t seed, rt::SoundOutput& sound);
+    // `movie` must not be null; `sound` must outlive the game. A game only reads its movie, so games
+    // may share one (the tests load it once for all of theirs).
+    Game(std::shared_ptr<const rt::MovieDef> movie, std::uint64_t seed, rt::SoundOutput& sound);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -32,7 +33,7 @@ public:
 
 private:
     // The player keeps references to all of these, so they are declared (and built) before it.
-    std::unique_ptr<rt::MovieDef> movie_;
+    std::shared_ptr<const rt::MovieDef> movie_;
     rt::ClassRegistry classes_;
     rt::SeededRandom random_;
     std::unique_ptr<rt::Player> player_;

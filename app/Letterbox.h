@@ -6,16 +6,8 @@
 
 namespace app {
 
-// A rectangle of output pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
+// The window and the renderer measure pixels with the one box.
+using rt::PixelRect;
 
 // Where the stage sits in a window: as large as fits with its aspect kept, centred, the rest left to
 // bars. SDL reports pointer positions in window coordinates, which on a high-DPI screen are points

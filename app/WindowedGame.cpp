@@ -281,12 +281,8 @@ void Shell::drawIfNeeded() {
         const bool painted = window_.paint(
             PixelRect{0, 0, size.width, size.height}, letterbox_.picture(),
             [&](const render::PixelBuffer& picture, bool whole) {
-                std::vector<PixelRect> changed;
-                for (const render::PixelRect& r :
-                     renderer_.update(player().stage(), game_.movie(), picture, scale,
-                                      whole ? render::Renderer::Repaint::Whole : render::Renderer::Repaint::Changes))
-                    changed.push_back({r.x, r.y, r.width, r.height});
-                return changed;
+                return renderer_.update(player().stage(), game_.movie(), picture, scale,
+                                        whole ? render::Renderer::Repaint::Whole : render::Renderer::Repaint::Changes);
             });
         // Minimised windows have no picture; the next frame with a change, or the restore, draws again.
         if (painted) {

@@ -18,16 +18,17 @@
 
 #include "app/Game.h"
 #include "content/MovieLoader.h"
-#include "game/GameClasses.h"
 #include "render/Renderer.h"
 #include "runtime/SimpleButton.h"
 
 namespace {
 
-const rt::MovieDef& sharedMovie() {
-    static const std::unique_ptr<rt::MovieDef> movie = content::loadEmbeddedMovie();
-    return *movie;
+std::shared_ptr<const rt::MovieDef> loadedOnce() {
+    static const std::shared_ptr<const rt::MovieDef> movie = content::loadEmbeddedMovie();
+    return movie;
 }
+
+const rt::MovieDef& sharedMovie() { return *loadedOnce(); }
 
 long minorFaults() {
     rusage usage{};
@@ -41,40 +42,35 @@ double peakResidentMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// A game over a copy of the shared movie's definitions would cost a reload per game; the player only
-// reads the movie, so every game here plays the one shared movie.
+// The game as the executable assembles it. Loading the movie would cost more than a game, and a game
+// only reads its movie, so every game here plays the one shared movie.
 class BenchGame {
 public:
     BenchGame() {
-        classes_ = std::make_unique<rt::ClassRegistry>();
-        game::registerClasses(*classes_);
-        player_ = std::make_unique<rt::Player>(sharedMovie(), *classes_, random_, silence_);
-        player_->setErrorReporter([](const std::string&) {});
-        player_->start();
+        game_.player().setErrorReporter([](const std::string&) {});
+        game_.start();
     }
 
-    rt::Player& player() { return *player_; }
-    rt::MovieClip& root() { return *player_->root(); }
+    rt::Player& player() { return game_.player(); }
+    rt::MovieClip& root() { return *player().root(); }
 
     void press(const char* name) {
         auto* button = dynamic_cast<rt::SimpleButton*>(root().childByName(name));
         if (!button) return;
         rt::Rect box = button->concatenatedMatrix().apply(*button->localBounds());
         rt::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
-        player_->pointerDown(centre);
-        player_->pointerUp(centre);
+        player().pointerDown(centre);
+        player().pointerUp(centre);
     }
 
     void toPlayScreen() {
-        player_->advanceFrames(301);
+        player().advanceFrames(301);
         press("jugar");
     }
 
 private:
-    std::unique_ptr<rt::ClassRegistry> classes_;
-    rt::SeededRandom random_{5};
-    rt::SilentSoundOutput silence_;
-    std::unique_ptr<rt::Player> player_;
+    rt::SilentSoundOutput silence_;  // before the game, which keeps a reference to it
+    app::Game game_{loadedOnce(), 5, silence_};
 };
 
 struct Canvas {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "content/MovieLoader.h"
+#include "content/MovieDocument.h"
 
 namespace content {
 

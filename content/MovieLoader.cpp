@@ -1,18 +1,17 @@
 #include "content/MovieLoader.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
 
+#include "content/DisplayReader.h"
 #include "content/EmbeddedResources.h"
 #include "content/JsonReader.h"
-#include "content/PathData.h"
+#include "content/ShapeReader.h"
 #include "content/TimelineBuilder.h"
+#include "content/ValueReaders.h"
 
 namespace content {
 
@@ -22,7 +21,6 @@ using rt::CharacterKind;
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr int kMaxCharacterId = 65535;
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 // The members each kind of object may have.
@@ -34,28 +32,14 @@ constexpr std::string_view kTimelineMembers[] = {"frames", "labels", "sounds", "
 constexpr std::string_view kFrameSoundMembers[] = {"frame", "sound"};
 constexpr std::string_view kPlacementMembers[] = {"depth", "character", "name", "frames", "keys"};
 constexpr std::string_view kKeyMembers[] = {"frame", "tween", "character"};
-constexpr std::string_view kTransformMembers[] = {"x", "y", "scaleX", "scaleY", "rotation", "skewX", "skewY"};
-constexpr std::string_view kMatrixMember[] = {"matrix"};
-constexpr std::string_view kDisplayMembers[] = {"alpha",         "color", "clipDepth", "blend",
-                                                "cacheAsBitmap", "ratio", "visible",   "filters"};
-constexpr std::string_view kColorTransformMembers[] = {"mul", "add"};
-constexpr std::string_view kBlurMembers[] = {"type", "x", "y", "passes"};
-constexpr std::string_view kColorMatrixMembers[] = {"type", "matrix"};
 constexpr std::string_view kCharacterMembers[] = {"id", "type"};
-constexpr std::string_view kShapeBodyMembers[] = {"bounds", "fills", "strokes", "paths"};
 constexpr std::string_view kMorphMembers[] = {"start", "end"};
-constexpr std::string_view kSolidMembers[] = {"type", "color", "alpha"};
-constexpr std::string_view kLinearMembers[] = {"type", "from", "to", "stops", "spread"};
-constexpr std::string_view kRadialMembers[] = {"type", "center", "radius", "focal", "stops", "spread"};
-constexpr std::string_view kBitmapFillMembers[] = {"type", "bitmap", "matrix", "smooth", "repeat"};
-constexpr std::string_view kStrokeMembers[] = {"width", "color", "alpha", "cap", "join", "miterLimit"};
-constexpr std::string_view kPathMembers[] = {"fill", "stroke", "evenOdd", "d", "rect"};
 constexpr std::string_view kButtonMembers[] = {"records"};
 constexpr std::string_view kButtonRecordMembers[] = {"states", "character", "depth"};
-constexpr std::string_view kTextMembers[] = {
-    "bounds",      "font",   "size",     "color",     "alpha", "align",      "leading",  "leftMargin",
-    "rightMargin", "indent", "wordWrap", "multiline", "html",  "selectable", "readOnly", "text",
-    "gridFit"};
+constexpr std::string_view kTextMembers[] = {"bounds",   "font",      "size",       "color",       "alpha",
+                                             "align",    "leading",   "leftMargin", "rightMargin", "indent",
+                                             "wordWrap", "multiline", "html",       "selectable",  "readOnly",
+                                             "text",     "gridFit"};
 constexpr std::string_view kStaticTextMembers[] = {"bounds", "matrix", "runs"};
 constexpr std::string_view kTextRunMembers[] = {"font", "size", "color", "alpha", "x", "y", "text"};
 constexpr std::string_view kFontMembers[] = {"name", "file", "bold", "italic", "layout"};
@@ -64,13 +48,6 @@ constexpr std::string_view kSoundMembers[] = {"rate", "samples", "stereo", "reci
 constexpr std::string_view kBitmapMembers[] = {"width", "height", "alpha", "source"};
 
 // JSON names of enumerations, in the order of the enumerators.
-constexpr std::string_view kBlendNames[] = {"normal", "layer",      "multiply", "screen",   "lighten",
-                                            "darken", "difference", "add",      "subtract", "invert",
-                                            "alpha",  "erase",      "overlay",  "hardlight"};
-constexpr std::string_view kFillNames[] = {"solid", "linear", "radial", "bitmap"};
-constexpr std::string_view kSpreadNames[] = {"pad", "reflect", "repeat"};
-constexpr std::string_view kCapNames[] = {"round", "butt", "square"};
-constexpr std::string_view kJoinNames[] = {"round", "bevel", "miter"};
 constexpr std::string_view kAlignNames[] = {"left", "center", "right", "justify"};
 constexpr std::string_view kGridFitNames[] = {"pixel", "subpixel"};
 constexpr std::string_view kButtonStateNames[] = {"up", "over", "down", "hit"};
@@ -85,138 +62,10 @@ constexpr KindMask kDisplayKinds = kindBit(CharacterKind::Shape) | kindBit(Chara
 
 std::string_view kindName(CharacterKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
-// The index of the node's string among the names, or a complaint listing them.
-template <std::size_t N>
-int readChoice(const JsonNode& node, const std::string_view (&names)[N], std::string_view what) {
-    const std::string& text = node.string();
-    for (std::size_t i = 0; i < N; ++i)
-        if (names[i] == text) return static_cast<int>(i);
-    std::string choices;
-    for (std::string_view name : names) choices += (choices.empty() ? "" : ", ") + std::string(name);
-    node.fail("unknown " + std::string(what) + " \"" + text + "\" (one of: " + choices + ")");
-}
-
-template <typename Enum, std::size_t N>
-Enum readEnum(const JsonObject& object, std::string_view key, Enum fallback,
-              const std::string_view (&names)[N], std::string_view what) {
-    std::optional<JsonNode> member = object.find(key);
-    return member ? static_cast<Enum>(readChoice(*member, names, what)) : fallback;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// "#rrggbb" → 0x00rrggbb.
-std::uint32_t readRgb(const JsonNode& node) {
-    const std::string& text = node.string();
-    bool valid = text.size() == 7 && text[0] == '#';
-    std::uint32_t rgb = 0;
-    for (std::size_t i = 1; valid && i < text.size(); ++i) {
-        int digit = hexDigit(text[i]);
-        valid = digit >= 0;
-        rgb = rgb << 4 | static_cast<std::uint32_t>(digit);
-    }
-    if (!valid) node.fail("expected a colour \"#rrggbb\", not \"" + text + "\"");
-    return rgb;
-}
-
-rt::Argb withAlpha(std::uint32_t rgb, double alpha) {
-    return static_cast<rt::Argb>(std::lround(alpha * 255)) << 24 | rgb;
-}
-
-// A "color" member with its optional "alpha" beside it.
-rt::Argb readArgb(const JsonObject& object, rt::Argb fallback) {
-    std::optional<JsonNode> color = object.find("color");
-    std::uint32_t rgb = color ? readRgb(*color) : fallback & 0xffffff;
-    double fallbackAlpha = (fallback >> 24) / 255.0;
-    return withAlpha(rgb, object.number("alpha", fallbackAlpha, 0, 1));
-}
-
-rt::Point readPoint(const JsonNode& node) {
-    std::vector<double> xy = node.numbers(2);
-    return {xy[0], xy[1]};
-}
-
-rt::Rect readBounds(const JsonNode& node) {
-    std::vector<double> v = node.numbers(4);
-    if (v[0] > v[2] || v[1] > v[3]) node.fail("expected [xMin, yMin, xMax, yMax] with the minimums first");
-    return {v[0], v[1], v[2], v[3]};
-}
-
-// [a, b, c, d, tx, ty] with the translation in points.
-std::array<double, 6> readMatrixNumbers(const JsonNode& node) {
-    std::vector<double> v = node.numbers(6);
-    return {v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
-rt::Matrix readMatrix(const JsonNode& node) {
-    std::array<double, 6> v = readMatrixNumbers(node);
-    return {v[0], v[1], v[2], v[3], rt::pointsToTwipsRounded(v[4]), rt::pointsToTwipsRounded(v[5])};
-}
-
-// An index into a shape's fills or strokes.
-int readIndex(const JsonNode& node, std::size_t count, const std::string& list) {
-    if (count == 0) node.fail("the shape has no " + list);
-    return node.integer(0, static_cast<int>(count) - 1);
-}
-
-std::vector<rt::GradientStop> readStops(const JsonNode& node) {
-    std::vector<rt::GradientStop> stops;
-    for (const JsonNode& element : node.array()) {
-        std::vector<JsonNode> parts = element.array();
-        if (parts.size() != 2 && parts.size() != 3)
-            element.fail("expected [offset, \"#rrggbb\"] or [offset, \"#rrggbb\", alpha]");
-        double offset = parts[0].number(0, 1);
-        if (!stops.empty() && offset < stops.back().offset) parts[0].fail("stop offsets must not decrease");
-        double alpha = parts.size() == 3 ? parts[2].number(0, 1) : 1;
-        stops.push_back({offset, withAlpha(readRgb(parts[1]), alpha)});
-    }
-    if (stops.empty()) node.fail("a gradient needs at least one stop");
-    return stops;
-}
-
-std::vector<rt::PathCommand> rectangle(const JsonNode& node) {
-    std::vector<double> v = node.numbers(4);
-    if (v[2] < 0 || v[3] < 0) node.fail("expected [x, y, width, height] with a size of at least 0");
-    double x0 = v[0], y0 = v[1], x1 = v[0] + v[2], y1 = v[1] + v[3];
-    using Op = rt::PathCommand::Op;
-    return {{Op::Move, {x0, y0}},
-            {Op::Line, {x1, y0}},
-            {Op::Line, {x1, y1}},
-            {Op::Line, {x0, y1}},
-            {Op::Close, {}}};
-}
-
-std::vector<rt::PathCommand> readPathData(const JsonNode& node) {
-    try {
-        return parsePathData(node.string());
-    } catch (const PathDataError& e) {
-        node.fail(e.what());
-    }
-}
-
-// The box of every point of the outlines, widened by half the widest stroke any of them uses.
-rt::Rect boundsOfPaths(const rt::ShapeGraphics& graphics) {
-    std::optional<rt::Rect> box;
-    double halfStroke = 0;
-    for (const rt::Path& path : graphics.paths) {
-        if (path.stroke >= 0) halfStroke = std::max(halfStroke, graphics.strokes[path.stroke].width / 2);
-        for (const rt::PathCommand& command : path.commands) {
-            int points = command.op == rt::PathCommand::Op::Close   ? 0
-                         : command.op == rt::PathCommand::Op::Quad  ? 2
-                         : command.op == rt::PathCommand::Op::Cubic ? 3
-                                                                    : 1;
-            for (int i = 0; i < points; ++i) {
-                double x = command.p[2 * i], y = command.p[2 * i + 1];
-                box = rt::unite(box, rt::Rect{x, y, x, y});
-            }
-        }
-    }
-    if (!box) return {};
-    return {box->xMin - halfStroke, box->yMin - halfStroke, box->xMax + halfStroke, box->yMax + halfStroke};
+// The embedded file of that name, or nothing (the renderer then has a face or picture of its own).
+std::span<const unsigned char> embeddedFile(std::string_view name) {
+    const EmbeddedResource* file = findEmbeddedResource(name);
+    return file ? file->bytes : std::span<const unsigned char>{};
 }
 
 std::string joinNames(const std::vector<MovieDocument>& documents) {
@@ -418,77 +267,6 @@ private:
         return id;
     }
 
-    // --- display properties ---
-
-    DisplayChange readDisplayChange(const JsonObject& object, int depth) {
-        DisplayChange change;
-        readTransform(object, change);
-        auto& n = change.numbers;
-        if (auto alpha = object.find("alpha")) n[kAlpha] = alpha->number(0, 1);
-        if (auto ratio = object.find("ratio")) n[kRatio] = ratio->number(0, 1);
-        if (auto color = object.find("color")) readColorTransform(*color, change);
-        if (auto clipDepth = object.find("clipDepth")) {
-            change.clipDepth = clipDepth->integer(0, kMaxInt);
-            if (*change.clipDepth != 0 && *change.clipDepth <= depth)
-                clipDepth->fail("a mask's clipDepth must be above its own depth " + std::to_string(depth));
-        }
-        if (auto blend = object.find("blend"))
-            change.blend = static_cast<rt::BlendMode>(readChoice(*blend, kBlendNames, "blend mode"));
-        if (auto cache = object.find("cacheAsBitmap")) change.cacheAsBitmap = cache->boolean();
-        if (auto visible = object.find("visible")) change.visible = visible->boolean();
-        if (auto filters = object.find("filters")) {
-            change.filters.emplace();
-            for (const JsonNode& filter : filters->array()) change.filters->push_back(readFilter(filter));
-        }
-        return change;
-    }
-
-    static void readTransform(const JsonObject& object, DisplayChange& change) {
-        static constexpr Numeric kSlots[] = {kX, kY, kScaleX, kScaleY, kRotation, kSkewX, kSkewY};
-        std::optional<JsonNode> matrix = object.find("matrix");
-        for (std::size_t i = 0; i < std::size(kTransformMembers); ++i)
-            if (auto member = object.find(kTransformMembers[i])) {
-                if (matrix)
-                    matrix->fail(
-                        "a matrix replaces x, y, scaleX, scaleY, rotation, skewX and skewY: give one or the "
-                        "other");
-                change.numbers[kSlots[i]] = member->number();
-            }
-        if (matrix) setMatrix(change, readMatrixNumbers(*matrix));
-    }
-
-    static void readColorTransform(const JsonNode& node, DisplayChange& change) {
-        JsonObject color = node.object({kColorTransformMembers});
-        if (auto mul = color.find("mul")) {
-            std::vector<double> v = mul->numbers(3);
-            for (int i = 0; i < 3; ++i) change.numbers[kMulRed + i] = v[i];
-        }
-        if (auto add = color.find("add")) {
-            std::vector<JsonNode> v = add->array(3);
-            for (int i = 0; i < 3; ++i) change.numbers[kAddRed + i] = v[i].number(-255, 255);
-        }
-    }
-
-    static rt::Filter readFilter(const JsonNode& node) {
-        rt::Filter filter;
-        JsonNode type = node.anyObject().get("type");
-        if (type.string() == "blur") {
-            JsonObject blur = node.object({kBlurMembers});
-            filter.kind = rt::Filter::Kind::Blur;
-            filter.blurX = blur.get("x").number(0, 255);
-            filter.blurY = blur.get("y").number(0, 255);
-            filter.passes = blur.integer("passes", 1, 1, 15);
-        } else if (type.string() == "colorMatrix") {
-            JsonObject matrix = node.object({kColorMatrixMembers});
-            filter.kind = rt::Filter::Kind::ColorMatrix;
-            std::vector<double> v = matrix.get("matrix").numbers(20);
-            std::copy(v.begin(), v.end(), filter.matrix.begin());
-        } else {
-            type.fail("unknown filter type \"" + type.string() + "\" (one of: blur, colorMatrix)");
-        }
-        return filter;
-    }
-
     // --- characters ---
 
     void readCharacter(const JsonNode& node) {
@@ -529,16 +307,16 @@ private:
 
     std::unique_ptr<rt::CharacterDef> readShape(const JsonNode& node, int id) {
         auto shape = std::make_unique<rt::ShapeDef>(id);
-        shape->graphics = readShapeBody(node.object({kCharacterMembers, kShapeBodyMembers}));
+        shape->graphics = readShapeBody(node.object({kCharacterMembers, kShapeBodyMembers}), useBitmap());
         return shape;
     }
 
     std::unique_ptr<rt::CharacterDef> readMorph(const JsonNode& node, int id) {
         JsonObject object = node.object({kCharacterMembers, kMorphMembers});
         auto morph = std::make_unique<rt::MorphShapeDef>(id);
-        morph->start = readShapeBody(object.get("start").object({kShapeBodyMembers}));
+        morph->start = readShapeBody(object.get("start").object({kShapeBodyMembers}), useBitmap());
         JsonNode end = object.get("end");
-        morph->end = readShapeBody(end.object({kShapeBodyMembers}));
+        morph->end = readShapeBody(end.object({kShapeBodyMembers}), useBitmap());
         checkMorphEnds(morph->start, morph->end, end);
         return morph;
     }
@@ -637,6 +415,7 @@ private:
         auto font = std::make_unique<rt::FontDef>(id);
         font->name = object.get("name").nonEmptyString();
         font->file = object.string("file", "");
+        font->bytes = embeddedFile(font->file);
         font->bold = object.boolean("bold", false);
         font->italic = object.boolean("italic", false);
         if (auto layoutNode = object.find("layout")) {
@@ -668,131 +447,20 @@ private:
         bitmap->height = object.get("height").integer(1, 8192);
         bitmap->hasAlpha = object.boolean("alpha", false);
         bitmap->source = object.get("source").nonEmptyString();
+        bitmap->bytes = embeddedFile(bitmap->source);
         return bitmap;
-    }
-
-    // --- shapes ---
-
-    rt::ShapeGraphics readShapeBody(const JsonObject& object) {
-        rt::ShapeGraphics graphics;
-        if (auto fills = object.find("fills"))
-            for (const JsonNode& fill : fills->array()) graphics.fills.push_back(readFill(fill));
-        if (auto strokes = object.find("strokes"))
-            for (const JsonNode& stroke : strokes->array()) graphics.strokes.push_back(readStroke(stroke));
-        if (auto paths = object.find("paths"))
-            for (const JsonNode& path : paths->array()) graphics.paths.push_back(readPath(path, graphics));
-        auto bounds = object.find("bounds");
-        graphics.bounds = bounds ? readBounds(*bounds) : boundsOfPaths(graphics);
-        return graphics;
-    }
-
-    rt::Fill readFill(const JsonNode& node) {
-        rt::Fill fill;
-        fill.kind =
-            static_cast<rt::Fill::Kind>(readChoice(node.anyObject().get("type"), kFillNames, "fill type"));
-        switch (fill.kind) {
-            case rt::Fill::Kind::Solid: {
-                JsonObject object = node.object({kSolidMembers});
-                fill.color = withAlpha(readRgb(object.get("color")), object.number("alpha", 1, 0, 1));
-                break;
-            }
-            case rt::Fill::Kind::Linear: {
-                JsonObject object = node.object({kLinearMembers});
-                fill.from = readPoint(object.get("from"));
-                fill.to = readPoint(object.get("to"));
-                readGradient(object, fill);
-                break;
-            }
-            case rt::Fill::Kind::Radial: {
-                JsonObject object = node.object({kRadialMembers});
-                fill.center = readPoint(object.get("center"));
-                fill.radius = object.get("radius").number(0, kInf);
-                auto focal = object.find("focal");
-                fill.focal = focal ? readPoint(*focal) : fill.center;
-                readGradient(object, fill);
-                break;
-            }
-            case rt::Fill::Kind::Bitmap: {
-                JsonObject object = node.object({kBitmapFillMembers});
-                JsonNode bitmap = object.get("bitmap");
-                fill.bitmap = bitmap.integer(1, kMaxCharacterId);
-                refer(bitmap, fill.bitmap, kindBit(CharacterKind::Bitmap), "a bitmap");
-                if (auto matrix = object.find("matrix")) fill.bitmapMatrix = readMatrix(*matrix);
-                fill.smooth = object.boolean("smooth", fill.smooth);
-                fill.repeat = object.boolean("repeat", fill.repeat);
-                break;
-            }
-        }
-        return fill;
-    }
-
-    static void readGradient(const JsonObject& object, rt::Fill& fill) {
-        fill.stops = readStops(object.get("stops"));
-        fill.spread = readEnum(object, "spread", fill.spread, kSpreadNames, "spread");
-    }
-
-    static rt::Stroke readStroke(const JsonNode& node) {
-        JsonObject object = node.object({kStrokeMembers});
-        rt::Stroke stroke;
-        stroke.width = object.number("width", stroke.width, 0, 255);
-        stroke.color = readArgb(object, stroke.color);
-        stroke.cap = readEnum(object, "cap", stroke.cap, kCapNames, "cap");
-        stroke.join = readEnum(object, "join", stroke.join, kJoinNames, "join");
-        stroke.miterLimit = object.number("miterLimit", stroke.miterLimit, 1, 255);
-        return stroke;
-    }
-
-    static rt::Path readPath(const JsonNode& node, const rt::ShapeGraphics& graphics) {
-        JsonObject object = node.object({kPathMembers});
-        rt::Path path;
-        if (auto fill = object.find("fill")) path.fill = readIndex(*fill, graphics.fills.size(), "fills");
-        if (auto stroke = object.find("stroke"))
-            path.stroke = readIndex(*stroke, graphics.strokes.size(), "strokes");
-        path.evenOdd = object.boolean("evenOdd", false);
-        auto d = object.find("d");
-        auto rect = object.find("rect");
-        if (d && rect) rect->fail("give either d or rect, not both");
-        if (!d && !rect) object.fail("missing member \"d\" (or \"rect\")");
-        path.commands = d ? readPathData(*d) : rectangle(*rect);
-        return path;
-    }
-
-    // A morph blends the ends point by point, so they must line up one to one.
-    static void checkMorphEnds(const rt::ShapeGraphics& start, const rt::ShapeGraphics& end,
-                               const JsonNode& node) {
-        JsonObject object = node.anyObject();
-        auto mismatch = [&](const std::string& key, const std::string& what) {
-            std::optional<JsonNode> member = object.find(key);
-            (member ? *member : node).fail(what + " differ from the start's");
-        };
-        if (end.fills.size() != start.fills.size()) mismatch("fills", "the number of fills");
-        for (std::size_t i = 0; i < end.fills.size(); ++i)
-            if (end.fills[i].kind != start.fills[i].kind ||
-                end.fills[i].stops.size() != start.fills[i].stops.size())
-                mismatch("fills", "the kind or stops of fill " + std::to_string(i));
-        if (end.strokes.size() != start.strokes.size()) mismatch("strokes", "the number of strokes");
-        if (end.paths.size() != start.paths.size()) mismatch("paths", "the number of paths");
-        for (std::size_t i = 0; i < end.paths.size(); ++i)
-            checkMorphPath(start.paths[i], end.paths[i], object, i);
-    }
-
-    static void checkMorphPath(const rt::Path& start, const rt::Path& end, const JsonObject& endObject,
-                               std::size_t i) {
-        JsonNode node = endObject.get("paths").array()[i];
-        if (end.fill != start.fill || end.stroke != start.stroke || end.evenOdd != start.evenOdd)
-            node.fail("fill, stroke and evenOdd must be those of the start's path " + std::to_string(i));
-        bool same = end.commands.size() == start.commands.size();
-        for (std::size_t c = 0; same && c < end.commands.size(); ++c)
-            same = end.commands[c].op == start.commands[c].op;
-        if (!same)
-            node.fail("the commands differ from the start's path " + std::to_string(i) +
-                      " (arcs become one cubic per quarter turn, so equal arcs must sweep alike)");
     }
 
     // --- checks once everything is read ---
 
     void refer(const JsonNode& node, int id, KindMask kinds, std::string expected) {
         references_.push_back({node, id, kinds, std::move(expected)});
+    }
+
+    BitmapUse useBitmap() {
+        return [this](const JsonNode& node, int id) {
+            refer(node, id, kindBit(CharacterKind::Bitmap), "a bitmap");
+        };
     }
 
     void checkReferences() const {

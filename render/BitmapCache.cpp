@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "content/EmbeddedResources.h"
 #include "render/pictures/Pictures.h"
 
 namespace render {
@@ -72,8 +71,8 @@ cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
         drawing_.erase(drawing);
     } else if (name.starts_with(kRecipePrefix)) {
         s = pictures::draw(name.substr(kRecipePrefix.size()), width, height);
-    } else if (const content::EmbeddedResource* file = content::findEmbeddedResource(bitmap.source)) {
-        s = decodePng(file->bytes);
+    } else if (!bitmap.bytes.empty()) {
+        s = decodePng(bitmap.bytes);
     }
     if (!s) s = placeholder(width, height);
     cairo_surface_t* raw = s.get();

@@ -44,18 +44,16 @@ struct Rgba {
 };
 
 inline Rgba toRgba(rt::Argb c) {
-    return {((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0,
-            ((c >> 24) & 0xff) / 255.0};
+    const rt::Channels ch = rt::channelsOf(c);
+    return {ch.r / 255.0, ch.g / 255.0, ch.b / 255.0, ch.a / 255.0};
 }
 
 // The colour after a colour transform, which works on 0..255 channels.
 inline Rgba transformed(rt::Argb c, const rt::ColorTransform& ct) {
-    auto channel = [](unsigned v, double mul, double add) {
-        return std::clamp(v * mul + add, 0.0, 255.0) / 255.0;
-    };
-    return {channel((c >> 16) & 0xff, ct.redMul, ct.redAdd),
-            channel((c >> 8) & 0xff, ct.greenMul, ct.greenAdd), channel(c & 0xff, ct.blueMul, ct.blueAdd),
-            channel((c >> 24) & 0xff, ct.alphaMul, ct.alphaAdd)};
+    auto channel = [](int v, double mul, double add) { return std::clamp(v * mul + add, 0.0, 255.0) / 255.0; };
+    const rt::Channels ch = rt::channelsOf(c);
+    return {channel(ch.r, ct.redMul, ct.redAdd), channel(ch.g, ct.greenMul, ct.greenAdd),
+            channel(ch.b, ct.blueMul, ct.blueAdd), channel(ch.a, ct.alphaMul, ct.alphaAdd)};
 }
 
 inline void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
@@ -74,30 +72,8 @@ inline cairo_matrix_t compose(const cairo_matrix_t& parent, const cairo_matrix_t
     return out;
 }
 
-// A box of whole device pixels; empty when either side is not positive.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
-};
-
-inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    int x0 = std::max(a.x, b.x);
-    int y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.right(), b.right());
-    int y1 = std::min(a.bottom(), b.bottom());
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-inline PixelRect grow(const PixelRect& r, int dx, int dy) {
-    if (r.empty()) return r;
-    return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
-}
+// The window and the renderer measure pixels with the one box.
+using rt::PixelRect;
 
 // A box in device coordinates, kept in doubles until it is rounded out to pixels.
 struct DeviceBox {

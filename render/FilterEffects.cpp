@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Graphics.h"
+
 namespace render {
 
 namespace {
-
-inline std::uint32_t pack(int a, int r, int g, int b) {
-    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
-}
 
 inline int clampByte(double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); }
 
@@ -20,23 +18,25 @@ void boxLine(const std::uint32_t* in, std::uint32_t* out, int count, int step, i
     const std::uint64_t reciprocal = ((std::uint64_t(1) << 24) + window - 1) / window;
     std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
     auto add = [&](std::uint32_t p) {
-        sa += p >> 24;
-        sr += (p >> 16) & 0xff;
-        sg += (p >> 8) & 0xff;
-        sb += p & 0xff;
+        const rt::Channels c = rt::channelsOf(p);
+        sa += c.a;
+        sr += c.r;
+        sg += c.g;
+        sb += c.b;
     };
     auto sub = [&](std::uint32_t p) {
-        sa -= p >> 24;
-        sr -= (p >> 16) & 0xff;
-        sg -= (p >> 8) & 0xff;
-        sb -= p & 0xff;
+        const rt::Channels c = rt::channelsOf(p);
+        sa -= c.a;
+        sr -= c.r;
+        sg -= c.g;
+        sb -= c.b;
     };
     for (int i = 0; i < std::min(radius, count); ++i) add(in[std::size_t(i) * step]);
     for (int i = 0; i < count; ++i) {
         if (i + radius < count) add(in[std::size_t(i + radius) * step]);
         if (i - radius - 1 >= 0) sub(in[std::size_t(i - radius - 1) * step]);
         auto avg = [&](std::uint32_t s) { return int((s * reciprocal) >> 24); };
-        out[std::size_t(i) * step] = pack(avg(sa), avg(sr), avg(sg), avg(sb));
+        out[std::size_t(i) * step] = rt::packArgb(avg(sa), avg(sr), avg(sg), avg(sb));
     }
 }
 
@@ -62,12 +62,12 @@ void blurColumns(const PixelView& v, int radius, std::vector<std::uint32_t>& scr
     auto accumulate = [&](int y, int sign) {
         const std::uint32_t* src = scratch.data() + std::size_t(y) * w;
         for (int x = 0; x < w; ++x) {
-            std::uint32_t p = src[x];
+            const rt::Channels c = rt::channelsOf(src[x]);
             std::uint32_t* s = &sums[std::size_t(x) * 4];
-            s[0] += sign * std::uint32_t(p >> 24);
-            s[1] += sign * std::uint32_t((p >> 16) & 0xff);
-            s[2] += sign * std::uint32_t((p >> 8) & 0xff);
-            s[3] += sign * std::uint32_t(p & 0xff);
+            s[0] += sign * std::uint32_t(c.a);
+            s[1] += sign * std::uint32_t(c.r);
+            s[2] += sign * std::uint32_t(c.g);
+            s[3] += sign * std::uint32_t(c.b);
         }
     };
     for (int y = 0; y < std::min(radius, h); ++y) accumulate(y, 1);
@@ -77,7 +77,7 @@ void blurColumns(const PixelView& v, int radius, std::vector<std::uint32_t>& scr
         std::uint32_t* out = v.row(y);
         for (int x = 0; x < w; ++x) {
             const std::uint32_t* s = &sums[std::size_t(x) * 4];
-            out[x] = pack(int((s[0] * reciprocal) >> 24), int((s[1] * reciprocal) >> 24),
+            out[x] = rt::packArgb(int((s[0] * reciprocal) >> 24), int((s[1] * reciprocal) >> 24),
                           int((s[2] * reciprocal) >> 24), int((s[3] * reciprocal) >> 24));
         }
     }
@@ -89,15 +89,15 @@ void applyColorTransform(const PixelView& v, const rt::ColorTransform& ct) {
     for (int y = 0; y < v.height; ++y) {
         std::uint32_t* row = v.row(y);
         for (int x = 0; x < v.width; ++x) {
-            std::uint32_t p = row[x];
-            int a = int(p >> 24);
+            const rt::Channels p = rt::channelsOf(row[x]);
+            const int a = p.a;
             if (a == 0) continue;
             const double unmul = 255.0 / a;
             int na = clampByte(a * ct.alphaMul + ct.alphaAdd);
-            int r = clampByte(((p >> 16) & 0xff) * unmul * ct.redMul + ct.redAdd);
-            int g = clampByte(((p >> 8) & 0xff) * unmul * ct.greenMul + ct.greenAdd);
-            int b = clampByte((p & 0xff) * unmul * ct.blueMul + ct.blueAdd);
-            row[x] = pack(na, r * na / 255, g * na / 255, b * na / 255);
+            int r = clampByte(p.r * unmul * ct.redMul + ct.redAdd);
+            int g = clampByte(p.g * unmul * ct.greenMul + ct.greenAdd);
+            int b = clampByte(p.b * unmul * ct.blueMul + ct.blueAdd);
+            row[x] = rt::packArgb(na, r * na / 255, g * na / 255, b * na / 255);
         }
     }
 }
@@ -107,18 +107,18 @@ void applyColorMatrix(const PixelView& v, const std::array<double, 20>& m) {
     for (int y = 0; y < v.height; ++y) {
         std::uint32_t* row = v.row(y);
         for (int x = 0; x < v.width; ++x) {
-            std::uint32_t p = row[x];
-            int a = int(p >> 24);
+            const rt::Channels p = rt::channelsOf(row[x]);
+            const int a = p.a;
             if (a == 0 && transparentStays) continue;
             const double unmul = a ? 255.0 / a : 0;
-            const double r = ((p >> 16) & 0xff) * unmul;
-            const double g = ((p >> 8) & 0xff) * unmul;
-            const double b = (p & 0xff) * unmul;
+            const double r = p.r * unmul;
+            const double g = p.g * unmul;
+            const double b = p.b * unmul;
             auto out = [&](int k) {
                 return clampByte(m[k] * r + m[k + 1] * g + m[k + 2] * b + m[k + 3] * a + m[k + 4]);
             };
             int na = out(15);
-            row[x] = pack(na, out(0) * na / 255, out(5) * na / 255, out(10) * na / 255);
+            row[x] = rt::packArgb(na, out(0) * na / 255, out(5) * na / 255, out(10) * na / 255);
         }
     }
 }

@@ -5,9 +5,9 @@
 #include <ft2build.h>
 
 #include <cstring>
+#include <span>
 #include FT_FREETYPE_H
 
-#include "content/EmbeddedResources.h"
 #include "render/Renderer.h"
 
 namespace render {
@@ -29,14 +29,11 @@ const cairo_user_data_key_t kFtFaceKey{};
 
 void doneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
-FontFacePtr loadEmbeddedFace(const std::string& file) {
-    if (file.empty() || !freetype()) return nullptr;
-    const content::EmbeddedResource* resource = content::findEmbeddedResource(file);
-    if (!resource || resource->bytes.empty()) return nullptr;
+FontFacePtr loadEmbeddedFace(std::span<const unsigned char> bytes) {
+    if (bytes.empty() || !freetype()) return nullptr;
     FT_Face ft = nullptr;
     // The embedded bytes live as long as the program, as FreeType needs of memory faces.
-    if (FT_New_Memory_Face(freetype(), resource->bytes.data(), FT_Long(resource->bytes.size()), 0, &ft) != 0)
-        return nullptr;
+    if (FT_New_Memory_Face(freetype(), bytes.data(), FT_Long(bytes.size()), 0, &ft) != 0) return nullptr;
     FontFacePtr face(cairo_ft_font_face_create_for_ft_face(ft, 0));
     if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_font_face_set_user_data(face.get(), &kFtFaceKey, ft, doneFace) != CAIRO_STATUS_SUCCESS) {
@@ -168,7 +165,7 @@ cairo_font_face_t* FontCache::face(const rt::MovieDef& movie, int fontId) {
     auto it = faces_.find(fontId);
     if (it != faces_.end()) return it->second ? it->second.get() : nullptr;
     const rt::FontDef* def = movie.findAs<rt::FontDef>(fontId);
-    FontFacePtr face = def ? loadEmbeddedFace(def->file) : nullptr;
+    FontFacePtr face = def ? loadEmbeddedFace(def->bytes) : nullptr;
     if (!face) face.reset(cairo_font_face_reference(fallback(def && def->bold, def && def->italic)));
     cairo_font_face_t* raw = face.get();
     faces_.emplace(fontId, std::move(face));

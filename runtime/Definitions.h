@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,9 @@ struct FontDef final : CharacterDef {
     CharacterKind kind() const override { return CharacterKind::Font; }
     std::string name;
     std::string file;  // embedded font file, path below content/; empty: the renderer's fallback face
+    // The file's contents, found by the loader; empty when there is no such file. They live as long
+    // as the program, as FreeType needs of a face read from memory.
+    std::span<const unsigned char> bytes;
     bool bold = false;
     bool italic = false;
     // The font's own line layout in ems, apart from its outlines: text fields put the first baseline
@@ -205,6 +209,9 @@ struct BitmapDef final : CharacterDef {
     int height = 0;
     bool hasAlpha = false;
     std::string source;  // embedded image file or a named picture recipe
+    // The image file's contents, found by the loader and living as long as the program; empty for a
+    // recipe or a file that is not there.
+    std::span<const unsigned char> bytes;
 };
 
 struct SymbolClass {

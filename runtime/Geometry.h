@@ -48,6 +48,36 @@ inline std::optional<Rect> unite(std::optional<Rect> a, std::optional<Rect> b) {
                 std::max(a->yMax, b->yMax)};
 }
 
+// A box of whole output pixels (a window's, a picture's, a cached layer's); empty when either side is
+// not positive.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where two boxes overlap; empty (of size 0) when they do not.
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x);
+    int y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.right(), b.right());
+    int y1 = std::min(a.bottom(), b.bottom());
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The box widened by dx pixels on the left and right and dy at the top and bottom; an empty box
+// stays as it is.
+inline PixelRect grow(const PixelRect& r, int dx, int dy) {
+    if (r.empty()) return r;
+    return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
+}
+
 // A 2D affine transform: x' = a·x + c·y + tx, y' = b·x + d·y + ty, translation in twips.
 struct Matrix {
     double a = 1;

@@ -12,6 +12,25 @@ namespace rt {
 // Colour as 0xAARRGGBB.
 using Argb = std::uint32_t;
 
+// The four channels of an 0xAARRGGBB word, 0 to 255 each: a colour of the movie, or a pixel of an
+// ARGB32 picture (whose colour channels are premultiplied by its alpha).
+struct Channels {
+    int a = 0;
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    friend bool operator==(const Channels&, const Channels&) = default;
+};
+
+constexpr Channels channelsOf(Argb c) {
+    return {int(c >> 24), int((c >> 16) & 0xff), int((c >> 8) & 0xff), int(c & 0xff)};
+}
+
+// The word of four channels, each 0 to 255.
+constexpr Argb packArgb(int a, int r, int g, int b) {
+    return Argb(a) << 24 | Argb(r) << 16 | Argb(g) << 8 | Argb(b);
+}
+
 struct GradientStop {
     double offset = 0;  // 0..1 along the gradient
     Argb color = 0xff000000;

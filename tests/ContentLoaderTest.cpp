@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "content/EmbeddedResources.h"
 #include "content/MovieLoader.h"
 
 namespace {
@@ -335,6 +338,46 @@ TEST(ContentLoader, MalformedDocumentsNameThePlace) {
         } catch (const MovieError& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, c.expected.size()), c.expected);
         }
+    }
+}
+
+// The renderer reads fonts and pictures from the definitions alone: the loader hands it the bytes of
+// the embedded file a font or bitmap names, and nothing for a name that is no shipped file.
+TEST(ContentLoader, FontsAndBitmapsCarryTheBytesOfTheFileTheyName) {
+    struct Case {
+        std::string type;  // "font" or "bitmap"
+        std::string file;
+        bool shipped;
+    };
+    const Case cases[] = {
+        {"font", "fonts/LeckerliOne-Regular.ttf", true},
+        {"font", "fonts/ComicNeue-Bold.otf", true},
+        {"font", "fonts/Missing.ttf", false},
+        {"font", "fonts/ComicNeue-LICENSE.txt", false},  // kept in the repository, not shipped
+        {"font", "", false},
+        {"bitmap", "movie/photos.json", true},
+        {"bitmap", "procedural:cog", false},
+        {"bitmap", "grass", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + " \"" + c.file + "\"");
+        const std::string character =
+            c.type == "font" ? R"({ "id": 2, "type": "font", "name": "F", "file": ")" + c.file + R"(" })"
+                             : R"({ "id": 2, "type": "bitmap", "width": 1, "height": 1, "source": ")" + c.file +
+                                   R"(" })";
+        std::unique_ptr<rt::MovieDef> movie = loadMovie({doc(movieWith("", character))});
+        const auto* font = movie->findAs<rt::FontDef>(2);
+        const auto* bitmap = movie->findAs<rt::BitmapDef>(2);
+        const std::span<const unsigned char> bytes = font ? font->bytes : bitmap->bytes;
+        const content::EmbeddedResource* file = content::findEmbeddedResource(c.file);
+        ASSERT_EQ(file != nullptr, c.shipped);
+        if (!c.shipped) {
+            EXPECT_TRUE(bytes.empty());
+            continue;
+        }
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.data(), file->bytes.data()) << "the embedded bytes themselves, not a copy";
+        EXPECT_EQ(bytes.size(), file->bytes.size());
     }
 }
 

@@ -4,21 +4,13 @@
 
 #include <stdexcept>
 
-#include "content/MovieLoader.h"
-#include "game/GameClasses.h"
+#include "tests/EmbeddedMovie.h"
 
 namespace gameplay {
 
-const rt::MovieDef& embeddedMovie() {
-    static const std::unique_ptr<rt::MovieDef> movie = content::loadEmbeddedMovie();
-    return *movie;
-}
-
-Session::Session(std::uint64_t seed) : random_(seed) {
-    game::registerClasses(classes_);
-    player_ = std::make_unique<rt::Player>(embeddedMovie(), classes_, random_, sound_);
-    player_->setErrorReporter([this](const std::string& message) { errors_.push_back(message); });
-    player_->start();
+Session::Session(std::uint64_t seed) : game_(testing_support::embeddedMovie(), seed, sound_) {
+    player().setErrorReporter([this](const std::string& message) { errors_.push_back(message); });
+    game_.start();
 }
 
 void Session::toStartScreen() {
@@ -33,7 +25,7 @@ void Session::toPlayScreen() {
 }
 
 void Session::startMatchWithDraw(double draw) {
-    random_.queue({draw});
+    random().queue({draw});
     toPlayScreen();
 }
 
@@ -52,23 +44,23 @@ rt::Point Session::centreOf(std::string_view name) {
     rt::Point local =
         box ? rt::Point{(box->xMin + box->xMax) / 2, (box->yMin + box->yMax) / 2} : rt::Point{0, 0};
     rt::Point at = target.concatenatedMatrix().apply(local);
-    if (player_->buttonAt(at) != &target)
+    if (player().buttonAt(at) != &target)
         throw std::runtime_error("the middle of " + std::string(name) + " does not hit it");
     return at;
 }
 
 void Session::tap(std::string_view name) {
     rt::Point at = centreOf(name);
-    player_->pointerDown(at);
-    player_->pointerUp(at);
+    player().pointerDown(at);
+    player().pointerUp(at);
 }
 
-void Session::press(std::string_view name) { player_->pointerDown(centreOf(name)); }
-void Session::release(std::string_view name) { player_->pointerUp(centreOf(name)); }
+void Session::press(std::string_view name) { player().pointerDown(centreOf(name)); }
+void Session::release(std::string_view name) { player().pointerUp(centreOf(name)); }
 
 rt::MovieClip& Session::root() {
-    if (!player_->root()) throw std::runtime_error("no main timeline");
-    return *player_->root();
+    if (!player().root()) throw std::runtime_error("no main timeline");
+    return *player().root();
 }
 
 namespace {

@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/ClassRegistry.h"
-#include "runtime/Definitions.h"
+#include "app/Game.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Player.h"
 #include "runtime/Random.h"
@@ -17,17 +16,18 @@
 
 namespace gameplay {
 
-// The real embedded movie with the game's classes, played by an in-process player on a virtual
-// clock. Taps go through the pointer, as a finger would; fields are read by name, as the headless
-// driver reads them. Every script error is kept, so a test can insist there were none.
+// The game as the executable assembles it (app::Game over the embedded movie, shared by every
+// session of the test run), played on a virtual clock. Taps go through the pointer, as a finger
+// would; fields are read by name, as the headless driver reads them. Every script error is kept, so
+// a test can insist there were none.
 class Session {
 public:
     explicit Session(std::uint64_t seed = 1);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    rt::Player& player() { return *player_; }
-    rt::SeededRandom& random() { return random_; }
+    rt::Player& player() { return game_.player(); }
+    rt::SeededRandom& random() { return game_.random(); }
     const std::vector<std::string>& errors() const { return errors_; }
     const rt::RecordingSoundOutput& sounds() const { return sound_; }
 
@@ -44,8 +44,8 @@ public:
     bool present(std::string_view button);
 
     // --- the clock
-    void frames(int count) { player_->advanceFrames(count); }
-    void ms(std::int64_t count) { player_->advance(count); }
+    void frames(int count) { player().advanceFrames(count); }
+    void ms(std::int64_t count) { player().advance(count); }
 
     // --- the game's objects
     rt::MovieClip& root();
@@ -70,14 +70,9 @@ public:
 private:
     rt::SimpleButton& button(std::string_view name);
 
-    rt::ClassRegistry classes_;
-    rt::SeededRandom random_;
-    rt::RecordingSoundOutput sound_;
-    std::unique_ptr<rt::Player> player_;
+    rt::RecordingSoundOutput sound_;  // before the game, which keeps a reference to it
+    app::Game game_;
     std::vector<std::string> errors_;
 };
-
-// The real movie, loaded once per test run.
-const rt::MovieDef& embeddedMovie();
 
 }  // namespace gameplay

@@ -2,30 +2,24 @@
 
 #include <map>
 
-#include "content/MovieLoader.h"
-#include "game/GameClasses.h"
+#include "app/Game.h"
 #include "game/MainTimeline.h"
 #include "runtime/Player.h"
 #include "runtime/SimpleButton.h"
 #include "runtime/TextField.h"
+#include "tests/EmbeddedMovie.h"
 
 namespace {
 
-// The real movie and classes, played with a virtual clock: loading screen, intro, start, play and
-// final screens as the player walks through them.
+// The game as the executable assembles it, played with a virtual clock: loading screen, intro,
+// start, play and final screens as the player walks through them.
 class NavigationTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { movie_ = content::loadEmbeddedMovie().release(); }
-    static void TearDownTestSuite() {
-        delete movie_;
-        movie_ = nullptr;
-    }
-
     void SetUp() override {
-        game::registerClasses(classes_);
-        player_ = std::make_unique<rt::Player>(*movie_, classes_, random_, sounds_);
+        game_ = std::make_unique<app::Game>(testing_support::embeddedMovie(), 3, sounds_);
+        player_ = &game_->player();
         player_->setErrorReporter([this](const std::string& m) { errors_.push_back(m); });
-        player_->start();
+        game_->start();
     }
     void TearDown() override { EXPECT_TRUE(errors_.empty()) << errors_.front(); }
 
@@ -48,11 +42,9 @@ protected:
         ASSERT_EQ(root().currentFrame(), 301);
     }
 
-    static inline rt::MovieDef* movie_ = nullptr;
-    rt::ClassRegistry classes_;
-    rt::SeededRandom random_{3};
-    rt::RecordingSoundOutput sounds_;
-    std::unique_ptr<rt::Player> player_;
+    rt::RecordingSoundOutput sounds_;  // before the game, which keeps a reference to it
+    std::unique_ptr<app::Game> game_;
+    rt::Player* player_ = nullptr;
     std::vector<std::string> errors_;
 };
 

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "content/MovieLoader.h"
 #include "render/BitmapCache.h"
 #include "render/pictures/Pictures.h"
+#include "runtime/Graphics.h"
+#include "tests/EmbeddedMovie.h"
 
 namespace {
 
-struct Colour {
-    int a, r, g, b;  // premultiplied, as cairo keeps them
-
+struct Colour : rt::Channels {  // premultiplied, as cairo keeps them
     bool opaque() const { return a == 255; }
     bool clear() const { return a == 0; }
     bool grey(int tolerance = 2) const {
@@ -35,7 +34,7 @@ Colour at(cairo_surface_t* s, int x, int y) {
     const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
-    return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    return {rt::channelsOf(p)};
 }
 
 render::SurfacePtr picture(const std::string& name, int width, int height) {
@@ -297,7 +296,7 @@ TEST(Pictures, BitmapCachePrescaledAheadGivesTheSameCopy) {
 }
 
 TEST(Pictures, MovieNamesTheFourFootballerPhotos) {
-    const std::unique_ptr<rt::MovieDef> movie = content::loadEmbeddedMovie();
+    const std::shared_ptr<const rt::MovieDef> movie = testing_support::embeddedMovie();
     for (auto [id, photo] :
          {std::pair{149, kPhotos[0]}, {152, kPhotos[1]}, {156, kPhotos[2]}, {160, kPhotos[3]}}) {
         SCOPED_TRACE(id);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/RenderProbe.h"
+
 namespace gameplay {
 
 namespace {
@@ -72,13 +74,6 @@ std::uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
-int worstChannel(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
-    return worst;
-}
-
 }  // namespace
 
 SurfacePtr canvas(double scale) {
@@ -93,7 +88,7 @@ Difference compare(cairo_surface_t* a, cairo_surface_t* b, int channelTolerance)
     Difference d;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int off = worstChannel(pixelAt(a, x, y), pixelAt(b, x, y));
+            const int off = render_probe::worstChannel(pixelAt(a, x, y), pixelAt(b, x, y));
             d.worst = std::max(d.worst, off);
             if (off <= channelTolerance) continue;
             if (d.pixels++ == 0) {

@@ -12,26 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "content/MovieLoader.h"
 #include "render/CairoUtil.h"
 #include "render/FontCache.h"
 #include "render/Renderer.h"
 #include "render/TextLayout.h"
 #include "render/TextRenderer.h"
+#include "tests/EmbeddedMovie.h"
 
 namespace {
 
-class ReleaseFontCaches : public ::testing::Environment {
-public:
-    void TearDown() override { render::releaseProcessCaches(); }
-};
-[[maybe_unused]] const ::testing::Environment* const kReleaseFontCaches =
-    ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
-
-const rt::MovieDef& movie() {
-    static const std::unique_ptr<rt::MovieDef> loaded = content::loadEmbeddedMovie();
-    return *loaded;
-}
+const rt::MovieDef& movie() { return *testing_support::embeddedMovie(); }
 
 // The text fields that the root timeline places under `name`.
 std::vector<int> fieldsNamed(const std::string& name) {

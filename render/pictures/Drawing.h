@@ -21,13 +21,13 @@ struct Canvas {
 Canvas makeCanvas(int width, int height, double designWidth, double designHeight);
 
 inline void setRgb(cairo_t* cr, std::uint32_t rgb, double alpha = 1) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-                          alpha);
+    const Rgba c = toRgba(rgb);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
 inline void addStop(cairo_pattern_t* p, double offset, std::uint32_t rgb, double alpha = 1) {
-    cairo_pattern_add_color_stop_rgba(p, offset, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
-                                      (rgb & 0xff) / 255.0, alpha);
+    const Rgba c = toRgba(rgb);
+    cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
 }
 
 // A small shape's coverage, drawn by cairo once and then laid down wherever it is needed: filling
