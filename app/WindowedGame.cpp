@@ -9,7 +9,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "app/DrawSchedule.h"
 #include "app/FrameClock.h"
