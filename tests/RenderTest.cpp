@@ -106,9 +106,9 @@ TEST(RenderTest, NothingIsDrawnOutsideTheStage) {
     EXPECT_EQ(alphaAt(30, 100), 0xffu);
 }
 
-// The window keeps its picture and has the renderer bring it up to date: whole the first time, then
-// only where something changed, and it sends only those rectangles on.
-TEST(RenderTest, UpdatingAKeptPictureRedrawsOnlyWhereSomethingChanged) {
+// The window has the renderer draw each frame into its own pixels and sends on only the rectangles the
+// renderer reports: all of it the first time, then only where something changed.
+TEST(RenderTest, UpdatingAPictureReportsOnlyWhereSomethingChanged) {
     Scene s;
     s.rect(1, {0, 0, 10, 10}, solid(kRed));
     s.rect(2, {0, 0, 10, 10}, solid(kBlue));
@@ -140,7 +140,7 @@ TEST(RenderTest, UpdatingAKeptPictureRedrawsOnlyWhereSomethingChanged) {
         << "the sliver the stage leaves uncovered";
     EXPECT_EQ(pixels.back(), kBackground);
 
-    // What was just drawn is drawn again over the next two frames (a child that holds still is laid
+    // What was just drawn is reported again over the next two frames (a child that holds still is laid
     // over from a kept picture from its second still frame on), then nothing.
     EXPECT_FALSE(update(Repaint::Changes).empty());
     EXPECT_FALSE(update(Repaint::Changes).empty());
