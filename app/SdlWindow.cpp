@@ -11,26 +11,34 @@ namespace app {
 
 namespace {
 
-// Under X11 the picture goes out through SDL's software renderer, which writes the window's pixels
-// through shared memory: cairo has drawn the frame on the CPU already, so all that is left is one
-// copy, and no OpenGL driver is loaded (tens of megabytes and a few hundred milliseconds at start
-// with Mesa's llvmpipe on a virtual display, where presenting was also three times slower). The
-// framebuffer hint keeps SDL from routing that software framebuffer through an accelerated
-// renderer of its own, which made presenting several times slower; it must be set before the
-// renderer creates the window's framebuffer. Elsewhere (Wayland, macOS, Windows) an accelerated
-// renderer is what draws at the screen's full pixel density, so it comes first. A renderer named
-// in SDL_RENDER_DRIVER is always honoured.
-SDL_Renderer* createRenderer(SDL_Window* window) {
+// Under X11 the picture is drawn in the window's framebuffer, the shared memory SDL sends to the X
+// server: cairo draws the frame on the CPU anyway, so nothing is copied, only the rows that changed go
+// out, and no OpenGL driver is loaded (tens of megabytes and a few hundred milliseconds at start with
+// Mesa's llvmpipe on a virtual display, where presenting was also three times slower). The
+// framebuffer hint keeps SDL from routing that framebuffer through an accelerated renderer of its
+// own, which made presenting several times slower; it must be set before the framebuffer is made.
+// Elsewhere (Wayland, macOS, Windows) an accelerated renderer is what draws at the screen's full pixel
+// density. A renderer named in SDL_RENDER_DRIVER is always honoured.
+bool wantsFramebuffer() {
     const char* video = SDL_GetCurrentVideoDriver();
-    const bool x11 = video && std::strcmp(video, "x11") == 0;
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = asked && *asked ? strcasecmp(asked, "software") == 0 : x11;
+    return video && std::strcmp(video, "x11") == 0 && !(asked && *asked);
+}
+
+// cairo's ARGB32 words, whose top byte the window ignores.
+bool takesCairoPixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xff0000 && f->Gmask == 0xff00 && f->Bmask == 0xff;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = asked && *asked && strcasecmp(asked, "software") == 0;
     if (!software) {
         if (SDL_Renderer* renderer =
                 SDL_CreateRenderer(window, -1, asked && *asked ? 0 : SDL_RENDERER_ACCELERATED))
             return renderer;
     }
-    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -71,13 +79,25 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, double stag
     self->window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (self->window_) self->renderer_ = createRenderer(self->window_);
-    if (!self->renderer_) {
+    if (!self->window_) {
         error = SDL_GetError();
-        return nullptr;  // the destructor closes what was opened
+        return nullptr;
     }
-    // Black bars; the picture itself is opaque and copied over them without blending.
-    SDL_SetRenderDrawColor(self->renderer_, 0, 0, 0, 255);
+    bool framebuffer = false;
+    if (wantsFramebuffer()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const SDL_Surface* surface = SDL_GetWindowSurface(self->window_);
+        framebuffer = surface && takesCairoPixels(surface);
+    }
+    if (!framebuffer) {
+        self->renderer_ = createRenderer(self->window_);
+        if (!self->renderer_) {
+            error = SDL_GetError();
+            return nullptr;  // the destructor closes what was opened
+        }
+        // Black bars; the picture itself is opaque and copied over them without blending.
+        SDL_SetRenderDrawColor(self->renderer_, 0, 0, 0, 255);
+    }
     SDL_SetWindowMinimumSize(self->window_, 64, 96);
     // The game takes no typing. SDL starts with text input on, which keeps an input method busy and
     // has every wake-up of the event loop ask it for news.
@@ -96,7 +116,7 @@ SdlWindow::~SdlWindow() {
 Letterbox SdlWindow::layout(double stageWidth, double stageHeight) const {
     int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight) != 0) {
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight) != 0) {
         pixelWidth = windowWidth;
         pixelHeight = windowHeight;
     }
@@ -110,46 +130,103 @@ int SdlWindow::screenLongSide() const {
     return std::max(mode.w, mode.h);
 }
 
-bool SdlWindow::paint(const PixelRect& picture, const std::function<void(cairo_surface_t*)>& paint) {
-    if (picture.empty()) return false;
-    if (texture_ && (textureWidth_ != picture.width || textureHeight_ != picture.height)) dropTexture();
+bool SdlWindow::paint(const PixelRect& drawn, const PixelRect& placed, const Paint& paint) {
+    if (drawn.empty() || placed.empty()) return false;
+    return renderer_ ? paintTexture(drawn, paint) : paintFramebuffer(drawn, placed, paint);
+}
+
+bool SdlWindow::paintFramebuffer(const PixelRect& drawn, const PixelRect& placed, const Paint& paint) {
+    // SDL makes the framebuffer anew when the window's size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !takesCairoPixels(surface)) return false;
+    const PixelRect inside = {std::max(placed.x, 0), std::max(placed.y, 0),
+                              std::min(placed.width, surface->w - std::max(placed.x, 0)),
+                              std::min(placed.height, surface->h - std::max(placed.y, 0))};
+    if (inside.empty()) return false;
+    const bool whole = surface != framebuffer_ || !(placed == framebufferPicture_);
+    if (whole) {
+        // Black bars around the picture.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        framebuffer_ = surface;
+        framebufferPicture_ = placed;
+        pendingWhole_ = true;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (drawn.width == inside.width && drawn.height == inside.height && inside == placed) {
+        // Drawn straight into the window's pixels.
+        render::PixelBuffer picture{static_cast<unsigned char*>(surface->pixels) +
+                                        std::ptrdiff_t(placed.y) * surface->pitch + std::ptrdiff_t(placed.x) * 4,
+                                    drawn.width, drawn.height, surface->pitch};
+        for (const PixelRect& r : paint(picture, whole))
+            pending_.push_back({placed.x + r.x, placed.y + r.y, r.width, r.height});
+    } else {
+        // Larger than the screen: drawn smaller, then scaled up into the window whole.
+        const std::size_t size = std::size_t(drawn.width) * std::size_t(drawn.height);
+        const bool fresh = unscaled_.size() != size;
+        unscaled_.resize(size);
+        render::PixelBuffer picture{reinterpret_cast<unsigned char*>(unscaled_.data()), drawn.width, drawn.height,
+                                    drawn.width * 4};
+        paint(picture, whole || fresh);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(unscaled_.data(), drawn.width, drawn.height, 32,
+                                                                 drawn.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (source) {
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+            SDL_BlitScaled(source, nullptr, surface, &target);
+            SDL_FreeSurface(source);
+        }
+        pendingWhole_ = true;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+bool SdlWindow::paintTexture(const PixelRect& drawn, const Paint& paint) {
+    if (texture_ && (textureWidth_ != drawn.width || textureHeight_ != drawn.height)) repaintWhole();
+    const bool whole = !texture_;
     if (!texture_) {
         // ARGB8888 is laid out in memory exactly as cairo's native-endian ARGB32.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     picture.width, picture.height);
+                                     drawn.width, drawn.height);
         if (!texture_) return false;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        textureWidth_ = picture.width;
-        textureHeight_ = picture.height;
+        textureWidth_ = drawn.width;
+        textureHeight_ = drawn.height;
     }
+    // A streaming texture keeps its pixels between locks: the last picture is still there.
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, picture.width, picture.height, pitch);
-    const bool usable = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (usable) {
-        paint(surface);
-        cairo_surface_flush(surface);
-    }
-    cairo_surface_destroy(surface);
+    paint(render::PixelBuffer{static_cast<unsigned char*>(pixels), drawn.width, drawn.height, pitch}, whole);
     SDL_UnlockTexture(texture_);
-    return usable;
+    return true;
 }
 
-void SdlWindow::present(const PixelRect& picture) {
+void SdlWindow::present(const PixelRect& placed, bool whole) {
+    if (!renderer_) {
+        if (!framebuffer_) return;
+        if (whole || pendingWhole_) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (!pending_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, pending_.data(), int(pending_.size()));
+        }
+        pending_.clear();
+        pendingWhole_ = false;
+        return;
+    }
     SDL_RenderClear(renderer_);
-    if (texture_ && !picture.empty()) {
-        const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+    if (texture_ && !placed.empty()) {
+        const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::dropTexture() {
+void SdlWindow::repaintWhole() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     textureWidth_ = textureHeight_ = 0;
+    framebuffer_ = nullptr;
 }
 
 }  // namespace app

@@ -1,20 +1,25 @@
 #pragma once
 
 #include <SDL.h>
-#include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Letterbox.h"
+#include "render/PixelBuffer.h"
 
 namespace app {
 
-// The game's window: an SDL window with a renderer and one streaming texture that holds the stage's
-// picture at the window's pixel size. The picture is drawn straight into the texture's memory with
-// cairo, then shown 1:1 in the middle of the window with black bars around it.
+// The game's window. The stage's picture is kept in pixel memory of the window's own and brought up
+// to date in place, then shown 1:1 in the middle of the window with black bars around it.
+//
+// Under X11 that memory is the window's framebuffer (shared with the X server): the picture is drawn
+// straight into it and only the rectangles that changed are sent. Elsewhere, or when a renderer is
+// asked for in SDL_RENDER_DRIVER, it is a streaming texture of an SDL renderer, shown whole each time.
 class SdlWindow {
 public:
     // Opens a resizable, high-DPI aware window for a stage of `stageWidth` × `stageHeight`, centred:
@@ -33,24 +38,38 @@ public:
     // The long side, in pixels, of the screen the window is on; 0 when unknown.
     int screenLongSide() const;
 
-    // Lets `paint` draw the picture into an ARGB32 surface of the picture's size, kept in the
-    // texture until the next paint. Returns false when the texture cannot be had (then nothing is
-    // painted; the next call tries again).
-    bool paint(const PixelRect& picture, const std::function<void(cairo_surface_t*)>& paint);
+    // Brings up to date a picture of `drawn` size shown at `placed` in the window (scaled when the
+    // sizes differ). `paint` gets the picture's memory, and whether it must be painted whole (the
+    // memory is new, or does not hold the last picture); it returns the rectangles of the picture it
+    // changed. Returns false when there is no memory to paint in (then the next call tries again).
+    using Paint = std::function<std::vector<PixelRect>(const render::PixelBuffer& picture, bool whole)>;
+    bool paint(const PixelRect& drawn, const PixelRect& placed, const Paint& paint);
 
-    // Shows the last painted picture at `picture` (scaled to fit it), with the rest of the window black.
-    void present(const PixelRect& picture);
+    // Shows what was painted since the last time at `placed`, or, with `whole`, the whole window again
+    // (it was exposed).
+    void present(const PixelRect& placed, bool whole);
 
-    // After the renderer lost its textures (a graphics device reset), the next paint builds anew.
-    void dropTexture();
+    // The next paint paints the picture whole (after a resize, or a graphics device reset that lost
+    // the renderer's textures).
+    void repaintWhole();
 
     SDL_Window* window() const { return window_; }
 
 private:
     SdlWindow() = default;
+    bool paintFramebuffer(const PixelRect& drawn, const PixelRect& placed, const Paint& paint);
+    bool paintTexture(const PixelRect& drawn, const Paint& paint);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // none when the window's framebuffer is drawn in
+
+    // The framebuffer, as last painted.
+    SDL_Surface* framebuffer_ = nullptr;
+    PixelRect framebufferPicture_;
+    std::vector<std::uint32_t> unscaled_;  // a picture drawn smaller than it is shown
+    std::vector<SDL_Rect> pending_;        // window pixels painted and not sent yet
+    bool pendingWhole_ = true;
+
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;

@@ -1,10 +1,8 @@
 #include "app/WindowedGame.h"
 
 #include <SDL.h>
-#include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -69,7 +67,8 @@ private:
 
     bool quit_ = false;
     bool mustRender_ = true;   // the picture is out of date whatever the stage says
-    bool mustPresent_ = true;  // the window needs the picture again (exposed)
+    bool mustPresent_ = true;  // what was painted is not on the screen yet
+    bool presentWhole_ = true; // the window needs all of its pixels again (exposed, shown, resized)
 };
 
 int Shell::run() {
@@ -143,7 +142,7 @@ void Shell::handle(const SDL_Event& event) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            window_.dropTexture();
+            window_.repaintWhole();
             mustRender_ = true;
             break;
         default:
@@ -173,6 +172,7 @@ void Shell::handleWindow(const SDL_WindowEvent& event) {
             changeActivity(WindowActivity::Change::Shown);
             schedule_.drawAtOnce();
             mustPresent_ = true;
+            presentWhole_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -181,6 +181,7 @@ void Shell::handleWindow(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
             schedule_.drawAtOnce();
             mustPresent_ = true;
+            presentWhole_ = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
             pointer(pointer_.mouseLeft());
@@ -247,11 +248,13 @@ void Shell::relayout() {
     const rt::MovieDef& movie = game_.movie();
     Letterbox fresh = window_.layout(movie.width, movie.height);
     mustPresent_ = true;  // the bars change with the window even when the picture stays
+    presentWhole_ = true;
     schedule_.drawAtOnce();
     if (fresh == letterbox_) return;
     const DrawnPicture before = drawn();
     letterbox_ = fresh;
     mustRender_ = true;
+    window_.repaintWhole();
     // Pictures kept for a larger window are of no more use: their memory goes back now.
     const DrawnPicture after = drawn();
     if (std::int64_t(after.width) * after.height < std::int64_t(before.width) * before.height) {
@@ -273,27 +276,13 @@ void Shell::drawIfNeeded() {
     const std::uint64_t tick = player().ticks();
     if (schedule_.shouldDraw(tick, change) || mustRender_) {
         const DrawnPicture size = drawn();
-        const PixelRect picture{0, 0, size.width, size.height};
         const double scale = size.scale;
-        const rt::MovieDef& movie = game_.movie();
-        const bool painted = window_.paint(picture, [&](cairo_surface_t* surface) {
-            // The picture's size is the stage's rounded to whole pixels, so the stage may fall short
-            // of its last column or row by a fraction of a pixel: that sliver gets the background.
-            const int coveredWidth = static_cast<int>(std::floor(movie.width * scale));
-            const int coveredHeight = static_cast<int>(std::floor(movie.height * scale));
-            if (coveredWidth < picture.width || coveredHeight < picture.height) {
-                cairo_t* cr = cairo_create(surface);
-                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-                cairo_set_source_rgb(cr, ((movie.background >> 16) & 0xff) / 255.0,
-                                     ((movie.background >> 8) & 0xff) / 255.0,
-                                     (movie.background & 0xff) / 255.0);
-                cairo_rectangle(cr, coveredWidth, 0, picture.width - coveredWidth, picture.height);
-                cairo_rectangle(cr, 0, coveredHeight, picture.width, picture.height - coveredHeight);
-                cairo_fill(cr);
-                cairo_destroy(cr);
-            }
-            renderer_.draw(player().stage(), movie, surface, scale);
-        });
+        const bool painted = window_.paint(
+            PixelRect{0, 0, size.width, size.height}, letterbox_.picture(),
+            [&](const render::PixelBuffer& picture, bool whole) {
+                return renderer_.update(player().stage(), game_.movie(), picture, scale,
+                                        whole ? render::Renderer::Repaint::Whole : render::Renderer::Repaint::Changes);
+            });
         // Minimised windows have no picture; the next frame with a change, or the restore, draws again.
         if (painted) {
             schedule_.drawn(tick, change);
@@ -302,8 +291,9 @@ void Shell::drawIfNeeded() {
         }
     }
     if (mustPresent_) {
-        window_.present(letterbox_.picture());
+        window_.present(letterbox_.picture(), presentWhole_);
         mustPresent_ = false;
+        presentWhole_ = false;
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace render {
 
-void Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale) {
+const std::vector<PixelRect>* Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr,
+                                            double scale, ChangedArea* changes) {
     // Caches hold pointers into the movie's definitions.
     if (movie_ != &movie) clear();
     movie_ = &movie;
@@ -33,6 +34,13 @@ void Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* c
     clip.add(x1, y1);
     const Target t{cr, clip.pixels()};
     caches_.fitOutput(t.clip.width, t.clip.height);
+    const std::vector<PixelRect>* repaint = nullptr;
+    if (changes) {
+        repaint = &changes->update(stage, base, t.clip, movie.background,
+                                   [&](const rt::DisplayObject& o, const cairo_matrix_t& m) {
+                                       return deviceBounds(o, m).pixels();
+                                   });
+    }
 
     auto paintBackground = [&](cairo_t* c) {
         clipToStage(c);
@@ -48,6 +56,7 @@ void Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* c
     }
     cairo_restore(cr);
     endFrame();
+    return repaint;
 }
 
 // The main timeline's children, the ones that held still copied in from pictures of them.

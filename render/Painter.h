@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/BitmapCache.h"
+#include "render/ChangedArea.h"
 #include "render/PaintSupport.h"
 #include "render/ShapeRenderer.h"
 #include "render/TextRenderer.h"
@@ -25,7 +26,10 @@ namespace render {
 class Painter {
 public:
     explicit Painter(bool keepPictures = true) : caches_(keepPictures) {}
-    void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale);
+    // With `changes`, also finds where the picture changed since the last call with it, and returns
+    // those rectangles.
+    const std::vector<PixelRect>* draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr, double scale,
+                                       ChangedArea* changes = nullptr);
     void warmUp(const rt::MovieDef& movie, double scale);
     void clear();
 

@@ -17,6 +17,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "render/CairoUtil.h"
+#include "render/PixelBuffer.h"
 
 #include "runtime/Definitions.h"
 #include "runtime/Stage.h"
@@ -24,6 +28,7 @@
 namespace render {
 
 class Painter;
+class ChangedArea;
 
 // Whether pictures of what was drawn are kept between frames (render/cache). Off, every frame is
 // drawn from the display list alone: slower, and the reference the kept pictures must match when a
@@ -43,6 +48,15 @@ public:
     // Draws into an ARGB32 image surface from its top left corner.
     void draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_surface_t* target, double scale);
 
+    // Draws the stage's picture whole into `target`, which is the picture (the stage at `scale`, from
+    // the top left corner, rounded up to whole pixels; the sliver the stage leaves uncovered at the
+    // right and bottom gets the stage colour), and returns the rectangles where it may look different
+    // from the picture drawn there last (see ChangedArea), for the window to send alone. With
+    // Repaint::Whole (`target` is new, or does not hold the last picture) that is all of it.
+    enum class Repaint { Changes, Whole };
+    std::vector<PixelRect> update(const rt::Stage& stage, const rt::MovieDef& movie, const PixelBuffer& target,
+                                  double scale, Repaint repaint);
+
     // Gets the later frames ready ahead of time: the outlines and gradients of every shape, every bitmap
     // (drawn on worker threads, picked up when first shown), and the glyphs of every text (and the
     // digits, for scores) at `scale`. Optional; call it after the first frame is on screen.
@@ -53,6 +67,12 @@ public:
 
 private:
     std::unique_ptr<Painter> painter_;
+    std::unique_ptr<ChangedArea> changes_;
+    // What `target` of update() held last.
+    const rt::MovieDef* keptMovie_ = nullptr;
+    double keptScale_ = 0;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
 };
 
 // Saves what the stage shows as a PNG of the stage's size times `scale`. Returns false and says why

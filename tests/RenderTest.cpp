@@ -106,6 +106,63 @@ TEST(RenderTest, NothingIsDrawnOutsideTheStage) {
     EXPECT_EQ(alphaAt(30, 100), 0xffu);
 }
 
+// The window has the renderer draw each frame into its own pixels and sends on only the rectangles the
+// renderer reports: all of it the first time, then only where something changed.
+TEST(RenderTest, UpdatingAPictureReportsOnlyWhereSomethingChanged) {
+    Scene s;
+    s.rect(1, {0, 0, 10, 10}, solid(kRed));
+    s.rect(2, {0, 0, 10, 10}, solid(kBlue));
+    s.place(1, 1, at(20, 20), "moving");
+    s.place(2, 2, at(200, 300), "still");
+    Probe probe(s);
+    rt::Player& player = probe.player();
+    // A scale that leaves a sliver of the last column and row uncovered by the stage.
+    const double scale = 1.53;
+    const int w = int(std::ceil(player.movie().width * scale)), h = int(std::ceil(player.movie().height * scale));
+    ASSERT_GT(w, int(std::floor(player.movie().width * scale)));
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0x12345678u);
+    const render::PixelBuffer picture{reinterpret_cast<unsigned char*>(pixels.data()), w, h, w * 4};
+    auto px = [&](double x, double y) {
+        return pixels[std::size_t(y * scale) * std::size_t(w) + std::size_t(x * scale)];
+    };
+    render::Renderer renderer;
+    using Repaint = render::Renderer::Repaint;
+    auto update = [&](Repaint repaint) {
+        return renderer.update(player.stage(), player.movie(), picture, scale, repaint);
+    };
+
+    const auto whole = update(Repaint::Whole);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].width, w);
+    EXPECT_EQ(whole[0].height, h);
+    EXPECT_EQ(px(25, 25), kRed);
+    EXPECT_EQ(pixels[std::size_t(100) * std::size_t(w) + std::size_t(w - 1)], kBackground)
+        << "the sliver the stage leaves uncovered";
+    EXPECT_EQ(pixels.back(), kBackground);
+
+    // What was just drawn is reported again over the next two frames (a child that holds still is laid
+    // over from a kept picture from its second still frame on), then nothing.
+    EXPECT_FALSE(update(Repaint::Changes).empty());
+    EXPECT_FALSE(update(Repaint::Changes).empty());
+    EXPECT_TRUE(update(Repaint::Changes).empty()) << "nothing changed";
+
+    rt::DisplayObject* moving = probe.root().getChildByName("moving");
+    ASSERT_NE(moving, nullptr);
+    moving->setX(100);
+    const auto changed = update(Repaint::Changes);
+    EXPECT_EQ(px(25, 25), kBackground);
+    EXPECT_EQ(px(105, 25), kRed);
+    EXPECT_EQ(px(205, 305), kBlue);
+    // The old and the new place, with a little slack, and nothing near the piece that stayed.
+    long long area = 0;
+    for (const render::PixelRect& r : changed) {
+        area += (long long)r.width * r.height;
+        EXPECT_TRUE(r.bottom() < 300 * scale) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    EXPECT_LE(area, 2 * (long long)(std::ceil(10 * scale) + 10) * (long long)(std::ceil(10 * scale) + 10));
+    EXPECT_GE(area, 2 * (long long)(10 * scale) * (long long)(10 * scale));
+}
+
 // --- transforms and colour ------------------------------------------------------------------------
 
 TEST(RenderTest, MatricesAndColourTransformsApplyThroughTheTree) {
