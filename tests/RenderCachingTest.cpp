@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "render/cache/DrawingPictures.h"
+#include "render/cache/PictureMemory.h"
 #include "runtime/TextField.h"
 #include "tests/RenderProbe.h"
 
@@ -211,6 +214,43 @@ TEST(RenderTest, AKeptRendererDrawsWhatAFreshOneDraws) {
             }
         EXPECT_LE(worst, 2);
     }
+}
+
+// Kept drawings beyond their budget: a kick's poses come round in a loop larger than it, so the ones
+// shown least often go, not the ones shown longest ago (which would go just before they come round).
+TEST(RenderTest, BeyondTheBudgetTheDrawingShownLeastOftenGoesFirst) {
+    Scene s;
+    s.rect(1, {0, 0, 10, 10}, solid(kRed));
+    s.rect(2, {0, 0, 10, 10}, solid(kGreen));
+    s.rect(3, {0, 0, 10, 10}, solid(kWhite));
+    s.place(1, 1, at(0, 0), "often");
+    s.place(2, 2, at(20, 0), "once");
+    s.place(3, 3, at(40, 0), "latest");
+    Probe probe(s);
+    render::PictureMemory memory;
+    render::DrawingPictures pictures(memory);
+    constexpr int kSide = 10;
+    // Room for two pictures of kSide × kSide.
+    pictures.setBudget(2 * std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kSide)) * kSide);
+    std::map<std::string, int> painted;
+    auto show = [&](const char* name) {
+        const rt::DisplayObject& o = *probe.root().getChildByName(name);
+        cairo_matrix_t m;
+        cairo_matrix_init_identity(&m);
+        auto placed = pictures.find(
+            o, m, probe.player().stage(), false, [] { return render::PixelRect{0, 0, kSide, kSide}; },
+            [&](cairo_surface_t*, const render::PixelRect&) { ++painted[name]; });
+        EXPECT_TRUE(placed) << name;
+        pictures.endFrame();
+    };
+    for (int frame = 0; frame < 4; ++frame) show("often");
+    show("once");
+    show("latest");  // three pictures: one must go
+    show("often");
+    show("once");
+    EXPECT_EQ(painted["often"], 1);
+    EXPECT_EQ(painted["once"], 2);
+    EXPECT_EQ(painted["latest"], 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "render/cache/DrawingSignature.h"
@@ -73,6 +74,7 @@ std::optional<DrawingPictures::Placed> DrawingPictures::find(const rt::DisplayOb
         if (!p) unpictured_[key] = frame_;
     }
     if (!p) return std::nullopt;
+    ++p->shown;
     p->lastUsed = frame_;
     PixelRect at = p->rect;
     at.x += int(std::lround(m.x0 - p->tx));
@@ -112,7 +114,7 @@ void DrawingPictures::endFrame() {
     std::erase_if(unpictured_, [&](const auto& entry) { return frame_ - entry.second > kKeepFrames; });
 
     std::size_t bytes = 0;
-    std::vector<std::pair<std::uint64_t, Key>> byAge;
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, Key>> byWorth;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             spares_.give(std::move(it->second.surface));
@@ -120,13 +122,16 @@ void DrawingPictures::endFrame() {
             continue;
         }
         bytes += bytesOf(it->second);
-        byAge.emplace_back(it->second.lastUsed, it->first);
+        byWorth.emplace_back(it->second.shown, it->second.lastUsed, it->first);
         ++it;
     }
     if (bytes > budget_) {
-        std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [lastUsed, key] : byAge) {
-            if (bytes <= budget_ || lastUsed == frame_) break;  // this frame's pictures stay
+        std::sort(byWorth.begin(), byWorth.end(), [](const auto& a, const auto& b) {
+            return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+        });
+        for (const auto& [shown, lastUsed, key] : byWorth) {
+            if (bytes <= budget_) break;
+            if (lastUsed == frame_) continue;  // this frame's pictures stay
             auto it = pictures_.find(key);
             bytes -= bytesOf(it->second);
             spares_.give(std::move(it->second.surface));

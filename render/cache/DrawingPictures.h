@@ -3,11 +3,13 @@
 // Keeps: pictures of groups (instances cached as bitmaps, filtered ones, and other groups whose pixel
 // work is too dear to repeat). Keyed by: what the group shows (its drawing signature), its scale and
 // rotation, and where it falls within a device pixel. Lets go: pictures not shown for ten seconds
-// (240 frames), and the oldest beyond a budget that follows the output's size (see FrameCaches).
+// (240 frames), and beyond a budget that follows the output's size (see FrameCaches), the ones shown
+// least often (the oldest first among equals).
 //
 // Kept by drawing, not by instance: animations hold each drawing for a few frames and come back to the
 // same drawings (a goalkeeper's dive, a ball's flight, a shadow's pose), so a picture made once serves
-// every later frame that shows the same drawing.
+// every later frame that shows the same drawing. Those loops can be larger than the budget: letting the
+// oldest picture go would let each one go just before it comes round again, and none would ever serve.
 
 #include <cairo.h>
 
@@ -46,7 +48,7 @@ public:
                                const rt::Stage& stage, bool snap, const std::function<PixelRect()>& bounds,
                                const Paint& paint);
 
-    // Beyond this much picture memory the pictures shown longest ago go first (checked at endFrame).
+    // Beyond this much picture memory the pictures shown least often go first (checked at endFrame).
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     static constexpr std::size_t kDefaultBudget = std::size_t(16) << 20;
 
@@ -71,6 +73,7 @@ private:
         PixelRect rect;      // device pixels it covered when drawn
         double tx = 0, ty = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t shown = 0;  // times it was shown
     };
     // What an instance showed last frame.
     struct Shown {

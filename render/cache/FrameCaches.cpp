@@ -4,6 +4,15 @@
 
 namespace render {
 
+namespace {
+
+constexpr std::size_t kMB = std::size_t(1) << 20;
+// Scratch memory kept between frames is a screen's worth, and never less than this: a small output's
+// masks and fades would otherwise get fresh memory, and its page faults, every frame.
+constexpr std::size_t kScratchFloor = 2 * kMB;
+
+}  // namespace
+
 void FrameCaches::beginRoot(const rt::DisplayObjectContainer& root, cairo_t* cr, const cairo_matrix_t& base,
                             const PixelRect& clip, const std::function<PixelRect(std::size_t)>& bounds,
                             const std::function<void(cairo_t*)>& paintBackground, const PaintChildren& paint) {
@@ -37,8 +46,7 @@ void FrameCaches::fitOutput(int width, int height) {
     const std::size_t bytes = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4;
     if (bytes == outputBytes_) return;
     outputBytes_ = bytes;
-    constexpr std::size_t kMB = std::size_t(1) << 20;
-    pictures_.setBudget(std::clamp(2 * bytes, 4 * kMB, DrawingPictures::kDefaultBudget));
+    pictures_.setBudget(std::clamp(bytes, 4 * kMB, DrawingPictures::kDefaultBudget));
     // The kept pictures and the ones being made in their place.
     memory_.setCap(std::clamp(3 * bytes, 8 * kMB, PictureMemory::kSpareBytes));
 }
@@ -51,7 +59,7 @@ void FrameCaches::endFrame() {
     pictures_.endFrame();
     still_.endFrame();
     if (enabled_) {
-        scratch_.trim();
+        scratch_.trim(std::max(outputBytes_, kScratchFloor));
     } else {
         scratch_.releaseSpare();
     }

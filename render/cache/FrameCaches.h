@@ -57,8 +57,8 @@ public:
     Layer scratch(const PixelRect& rect) { return scratch_.acquire(rect); }
 
     // --- bookkeeping
-    // Sizes what is kept to an output of `width` × `height` pixels: the goalkeeper's, ball's and
-    // shadow's drawings of a kick take about two screens' worth.
+    // Sizes what is kept to an output of `width` × `height` pixels: a screen's worth of drawings (the
+    // goalkeeper's, ball's and shadow's of a kick), one of scratch memory, and beside them the backdrop.
     void fitOutput(int width, int height);
     // Maps picture memory now rather than while playing (see PictureMemory::reserve).
     void reserve(std::size_t bytes);

@@ -71,10 +71,26 @@ Layer ScratchLayers::acquire(const PixelRect& rect) {
     return layer;
 }
 
-void ScratchLayers::trim() {
-    // Keep a few buffers for the nesting of the next frame; big ones that piled up go.
+void ScratchLayers::trim(std::size_t keepBytes) {
+    // Keep a few buffers for the nesting of the next frame, within `keepBytes`; the largest go first, so
+    // that a rare full-screen group does not stay behind while the small ones of every frame do.
     constexpr std::size_t kKeep = 8;
-    while (buffers_.size() > kKeep && !buffers_.back().inUse) buffers_.pop_back();
+    std::size_t kept = 0, bytes = 0;
+    for (const Buffer& b : buffers_) {
+        kept += b.capacity > 0;
+        bytes += b.capacity * 4;
+    }
+    while (kept > kKeep || bytes > keepBytes) {
+        Buffer* largest = nullptr;
+        for (Buffer& b : buffers_)
+            if (!b.inUse && b.capacity > 0 && (!largest || b.capacity > largest->capacity)) largest = &b;
+        if (!largest) break;
+        bytes -= largest->capacity * 4;
+        --kept;
+        largest->pixels.reset();
+        largest->capacity = 0;
+    }
+    while (!buffers_.empty() && !buffers_.back().inUse && buffers_.back().capacity == 0) buffers_.pop_back();
 }
 
 void ScratchLayers::releaseSpare() {

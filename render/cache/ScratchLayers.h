@@ -2,7 +2,8 @@
 
 // Keeps: the pixel memory of one frame's scratch groups (faded, tinted, blended or masked parts of the
 // display list), never their pictures: a layer comes cleared. Keyed by: size (the smallest free buffer
-// that fits). Lets go: buffers beyond the few one frame's nesting needs, at the end of each frame.
+// that fits). Lets go: at the end of each frame, the largest buffers beyond a few, or beyond a screen's worth
+// in all (see FrameCaches).
 
 #include <cairo.h>
 
@@ -48,8 +49,8 @@ public:
     ScratchLayers& operator=(const ScratchLayers&) = delete;
 
     Layer acquire(const PixelRect& rect);
-    // Lets go of spare memory beyond what one frame needed.
-    void trim();
+    // Lets go of spare memory beyond a few buffers and `keepBytes` in all, the largest first.
+    void trim(std::size_t keepBytes);
     // Lets go of all memory no layer holds now.
     void releaseSpare();
 

@@ -76,6 +76,11 @@ void StillBackdrop::update(const rt::DisplayObjectContainer& root,
         if (s.inBackdrop) {
             backdropped_[i] = true;
             backdropChildren_.push_back(i);
+            // Its own picture goes before the backdrop that takes it in is made, not after: never both.
+            if (auto own = pictures_.find(children[i].get()); own != pictures_.end()) {
+                spares_.give(std::move(own->second.surface));
+                pictures_.erase(own);
+            }
         } else if (!box.empty()) {
             apart.push_back(box);
         }
@@ -111,43 +116,24 @@ void StillBackdrop::render(Picture& p, const std::function<void(cairo_t*)>& unde
     cairo_surface_set_device_offset(s, 0, 0);
 }
 
-// The backdrop is made over the picture of its part at the back (the children from the first one on that
-// are all in it): when a child higher up joins or leaves, that part is copied in rather than drawn again.
+// One picture of the whole backdrop: a second one of its part at the back, kept to remake it faster when
+// a child higher up joins or leaves, would hold another screen's worth of memory for a rare frame.
 void StillBackdrop::copyBackdrop(cairo_t* cr, const cairo_matrix_t& base, const PixelRect& clip,
-                               const std::function<void(cairo_t*)>& paintBackground, const Paint& paint) {
+                                 const std::function<void(cairo_t*)>& paintBackground, const Paint& paint) {
     if (backdropChildren_.empty()) {  // the stage colour alone is quicker painted than copied
         paintBackground(cr);
         return;
     }
-    std::size_t atBack = 0;
-    while (atBack < backdropChildren_.size() && backdropChildren_[atBack] == atBack) ++atBack;
-    const std::vector<std::size_t> back(backdropChildren_.begin(),
-                                        backdropChildren_.begin() + std::ptrdiff_t(atBack));
-    const std::vector<std::size_t> above(backdropChildren_.begin() + std::ptrdiff_t(atBack),
-                                         backdropChildren_.end());
-
-    std::function<void(cairo_t*)> under = paintBackground;
-    Picture* p = &back_;
-    if (!back.empty()) {
-        if (refresh(back_, back, base, clip)) {
-            back_.rect = clip;
-            render(back_, paintBackground, paint, back);
-        }
-        if (back_.surface) under = [&](cairo_t* c) { copy(c, back_); };
+    if (refresh(backdrop_, backdropChildren_, base, clip)) {
+        backdrop_.rect = clip;
+        render(backdrop_, paintBackground, paint, backdropChildren_);
     }
-    if (!above.empty()) {
-        p = &backdrop_;
-        if (refresh(backdrop_, backdropChildren_, base, clip)) {
-            backdrop_.rect = clip;
-            render(backdrop_, under, paint, above);
-        }
-    }
-    if (!p->surface) {  // no memory for it: draw as if there were no backdrop
+    if (!backdrop_.surface) {  // no memory for it: draw as if there were no backdrop
         paintBackground(cr);
         paint(cr, backdropChildren_);
         return;
     }
-    copy(cr, *p);
+    copy(cr, backdrop_);
 }
 
 // Nothing lies under a backdrop: copied, not blended.
@@ -195,13 +181,11 @@ void StillBackdrop::endFrame() {
         spares_.give(std::move(it->second.surface));
         it = pictures_.erase(it);
     }
-    for (Picture* p : {&back_, &backdrop_}) {
-        if (!p->used) {
-            spares_.give(std::move(p->surface));
-            *p = Picture{};
-        }
-        p->used = false;
+    if (!backdrop_.used) {
+        spares_.give(std::move(backdrop_.surface));
+        backdrop_ = Picture{};
     }
+    backdrop_.used = false;
 }
 
 void StillBackdrop::clear() {
@@ -211,7 +195,6 @@ void StillBackdrop::clear() {
     still_.clear();
     backdropped_.clear();
     backdropChildren_.clear();
-    back_ = Picture{};
     backdrop_ = Picture{};
     pictures_.clear();
 }

@@ -82,8 +82,7 @@ private:
     std::vector<bool> still_;
     std::vector<bool> backdropped_;
     std::vector<std::size_t> backdropChildren_;
-    Picture back_;      // the stage colour and the backdrop's children from the first one on
-    Picture backdrop_;  // the whole backdrop, when it holds more than `back_`
+    Picture backdrop_;  // the stage colour and the backdrop's children
     std::unordered_map<const rt::DisplayObject*, Picture> pictures_;
 };
 
