@@ -1,24 +1,16 @@
 #include "app/Screenshot.h"
 
-#include <cairo.h>
-
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "render/Renderer.h"
-#include "runtime/Value.h"
 
 namespace app {
 
 namespace {
-
-// The largest image cairo makes is 32767 pixels a side; half of it is already far past any use.
-constexpr double kMaxSide = 16384;
 
 // Why a file could not be written, in the words of someone choosing where screenshots go.
 std::string reasonOf(int code) {
@@ -34,12 +26,6 @@ std::string reasonOf(int code) {
         case ENAMETOOLONG: return "the name is too long";
         default: return std::strerror(code);
     }
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::vector<unsigned char>*>(closure)->insert(
-        static_cast<std::vector<unsigned char>*>(closure)->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 // Writes `bytes` to `file`, or says why it could not. A file left half written is not removed: the
@@ -63,29 +49,9 @@ bool writeFile(const std::string& file, const std::vector<unsigned char>& bytes,
 // (cairo's own file writing only says "error while writing to output stream").
 bool writeScreenshot(const rt::Player& player, const std::string& file, double scale, render::Caching caching,
                      std::string& error) {
-    const rt::MovieDef& movie = player.movie();
-    const double width = std::ceil(movie.width * scale);
-    const double height = std::ceil(movie.height * scale);
-    if (!(width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide)) {
-        error = "a screenshot at scale " + rt::toText(scale) + " would not be 1 to " + rt::toText(kMaxSide) +
-                " pixels a side";
-        return false;
-    }
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)), &cairo_surface_destroy);
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot make the picture: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
-        return false;
-    }
-    render::Renderer renderer(caching);
-    renderer.draw(player.stage(), movie, surface.get(), scale);
     std::vector<unsigned char> png;
-    if (cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), appendBytes, &png);
-        status != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot make the picture: ") + cairo_status_to_string(status);
-        return false;
-    }
-    return writeFile(file, png, error);
+    return render::encodePng(player.stage(), player.movie(), scale, png, error, caching) &&
+           writeFile(file, png, error);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "render/CairoUtil.h"
 #include "render/ChangedArea.h"
 #include "render/Painter.h"
+#include "runtime/Value.h"
 
 namespace render {
 
@@ -73,13 +74,25 @@ void Renderer::warmUp(const rt::MovieDef& movie, double scale) { painter_->warmU
 
 void Renderer::clearCaches() { painter_->clear(); }
 
-bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, const std::string& file,
-              std::string& error, Caching caching) {
+namespace {
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool encodePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, std::vector<unsigned char>& png,
+               std::string& error, Caching caching) {
+    // The largest image cairo makes is 32767 pixels a side; half of it is already far past any use.
+    constexpr double kMaxSide = 16384;
     const double w = std::ceil(movie.width * scale);
     const double h = std::ceil(movie.height * scale);
-    if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
-        error = "a screenshot at scale " + std::to_string(scale) + " would be " + std::to_string(w) + " x " +
-                std::to_string(h) + " pixels; use a scale that gives 1 to 16384 pixels a side";
+    if (!(w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide)) {
+        error = "a screenshot at scale " + rt::toText(scale) + " would not be 1 to " + rt::toText(kMaxSide) +
+                " pixels a side";
         return false;
     }
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
@@ -90,9 +103,10 @@ bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, c
     }
     Renderer renderer(caching);
     renderer.draw(stage, movie, surface.get(), scale);
-    cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + file + ": " + cairo_status_to_string(status);
+    png.clear();
+    if (cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), appendBytes, &png);
+        status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot make the picture: ") + cairo_status_to_string(status);
         return false;
     }
     return true;

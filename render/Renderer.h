@@ -75,10 +75,10 @@ private:
     int keptHeight_ = 0;
 };
 
-// Saves what the stage shows as a PNG of the stage's size times `scale`. Returns false and says why
-// in `error` when the picture cannot be made or written.
-bool writePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, const std::string& file,
-              std::string& error, Caching caching = Caching::On);
+// What the stage shows, encoded as a PNG of the stage's size times `scale`, in `png`. Returns false
+// and says why in `error` when the picture cannot be made (a size beyond 1 to 16384 pixels a side).
+bool encodePng(const rt::Stage& stage, const rt::MovieDef& movie, double scale, std::vector<unsigned char>& png,
+               std::string& error, Caching caching = Caching::On);
 
 // Frees what cairo and fontconfig keep for the whole process (font lookups and caches). Call it once on
 // the way out, after every Renderer and cairo object is gone: leak checkers count those caches as leaks.

@@ -4,9 +4,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/RenderProbe.h"
 
@@ -360,26 +364,38 @@ TEST(RenderTest, FiltersAndHardLightChangeTheGroupsPixels) {
 
 // --- screenshots ----------------------------------------------------------------------------------
 
-TEST(RenderTest, WritePngSavesTheStageAtTheScale) {
+TEST(RenderTest, EncodePngHoldsTheStageAtTheScaleAndRefusesImpossibleSizes) {
     Scene s;
     s.rect(1, {0, 0, 10, 10}, solid(kRed));
     s.place(1, 1);
     Probe probe(s);
-    const std::string file = ::testing::TempDir() + "render_test_screenshot.png";
+    std::vector<unsigned char> bytes;
     std::string error;
-    ASSERT_TRUE(render::writePng(probe.player().stage(), probe.player().movie(), 2, file, error)) << error;
-    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_TRUE(render::encodePng(probe.player().stage(), probe.player().movie(), 2, bytes, error)) << error;
+    struct Reader {
+        const std::vector<unsigned char>& bytes;
+        std::size_t at = 0;
+        static cairo_status_t read(void* closure, unsigned char* data, unsigned int length) {
+            auto* self = static_cast<Reader*>(closure);
+            if (self->bytes.size() - self->at < length) return CAIRO_STATUS_READ_ERROR;
+            std::copy_n(self->bytes.begin() + std::ptrdiff_t(self->at), length, data);
+            self->at += length;
+            return CAIRO_STATUS_SUCCESS;
+        }
+    } reader{bytes};
+    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), 640);
     EXPECT_EQ(cairo_image_surface_get_height(png), 960);
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(png));
     EXPECT_EQ(pixels[10 * cairo_image_surface_get_stride(png) / 4 + 10], kRed);
     cairo_surface_destroy(png);
-    std::remove(file.c_str());
 
-    EXPECT_FALSE(render::writePng(probe.player().stage(), probe.player().movie(), 1,
-                                  ::testing::TempDir() + "no/such/folder/shot.png", error));
-    EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+    for (double scale : {0.0, -1.0, 60.0, std::nan("")}) {
+        error.clear();
+        EXPECT_FALSE(render::encodePng(probe.player().stage(), probe.player().movie(), scale, bytes, error)) << scale;
+        EXPECT_NE(error.find("pixels a side"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
