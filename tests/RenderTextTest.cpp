@@ -213,4 +213,34 @@ TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
     }
 }
 
+// The renderer keeps a text's glyph outlines from frame to frame. Made while a narrow mask clipped the
+// text, they must still hold every glyph when the mask widens.
+TEST(RenderTest, MaskedTextShowsWholeWhenItsMaskWidens) {
+    Scene s;
+    s.add<rt::FontDef>(1).name = "Sans";
+    rt::StaticTextDef& text = s.add<rt::StaticTextDef>(2);
+    text.bounds = {0, 0, 300, 10};
+    rt::TextRun run;
+    run.format.font = 1;
+    run.format.size = 6;
+    run.format.color = kBlack;
+    run.origin = {0, 8};
+    run.text = std::string(60, 'W');
+    text.runs = {run};
+    s.rect(3, {0, 0, 320, 20}, solid(kBlack));
+    s.place(1, 3, with(at(-300, 40), [](rt::PlaceProps& p) { p.clipDepth = 2; }), "mask");
+    s.place(2, 2, at(10, 45));
+    Probe probe(s);
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        probe.root().getChildByName("mask")->setX(-300);
+        probe.render(scale);
+        EXPECT_GT(probe.ink({10, 40, 20, 60}), 0);
+        EXPECT_EQ(probe.ink({20, 40, 320, 60}), 0);
+        probe.root().getChildByName("mask")->setX(0);
+        probe.render(scale);
+        EXPECT_GT(probe.ink({200, 40, 300, 60}), 0);
+    }
+}
+
 }  // namespace
