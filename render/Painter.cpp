@@ -40,6 +40,18 @@ const std::vector<PixelRect>* Painter::draw(const rt::Stage& stage, const rt::Mo
                                    [&](const rt::DisplayObject& o, const cairo_matrix_t& m) {
                                        return deviceBounds(o, m).pixels();
                                    });
+        // Only the rows that changed are drawn, over the picture kept from the last frame, in one band:
+        // a clip of several boxes would cut outlines at each box and move their edges. The band keeps
+        // the whole width, since linear gradients are stepped along each row from where its span starts, and
+        // a span cut short on the left lands a level apart further along.
+        DeviceBox reach;
+        for (const PixelRect& r : *repaint) {
+            reach.add(r.x, r.y);
+            reach.add(r.right(), r.bottom());
+        }
+        const PixelRect box = reach.pixels();
+        cairo_rectangle(cr, t.clip.x, box.y, t.clip.width, box.height);
+        cairo_clip(cr);
     }
 
     auto paintBackground = [&](cairo_t* c) {
