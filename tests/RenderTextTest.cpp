@@ -191,18 +191,25 @@ TEST(RenderTest, ATextFieldShowsTheTextAScriptSets) {
     EXPECT_GT(probe.ink(kBox), 0);
 }
 
-TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
-    Scene s;
+// Character 2: a static text of one run in the fallback face (font 1), its baseline `baseline` points
+// below the text's top.
+void addStaticText(Scene& s, rt::Rect bounds, double size, rt::Argb colour, double baseline,
+                   const std::string& line) {
     s.add<rt::FontDef>(1).name = "Sans";
     rt::StaticTextDef& text = s.add<rt::StaticTextDef>(2);
-    text.bounds = {0, 0, 60, 30};
+    text.bounds = bounds;
     rt::TextRun run;
     run.format.font = 1;
-    run.format.size = 20;
-    run.format.color = kWhite;
-    run.origin = {0, 25};
-    run.text = "Hi";
+    run.format.size = size;
+    run.format.color = colour;
+    run.origin = {0, baseline};
+    run.text = line;
     text.runs = {run};
+}
+
+TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
+    Scene s;
+    addStaticText(s, {0, 0, 60, 30}, 20, kWhite, 25, "Hi");
     s.place(1, 2, at(50, 50));
     Probe probe(s);
     for (double scale : {1.0, 2.0}) {
@@ -217,16 +224,7 @@ TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
 // text, they must still hold every glyph when the mask widens.
 TEST(RenderTest, MaskedTextShowsWholeWhenItsMaskWidens) {
     Scene s;
-    s.add<rt::FontDef>(1).name = "Sans";
-    rt::StaticTextDef& text = s.add<rt::StaticTextDef>(2);
-    text.bounds = {0, 0, 300, 10};
-    rt::TextRun run;
-    run.format.font = 1;
-    run.format.size = 6;
-    run.format.color = kBlack;
-    run.origin = {0, 8};
-    run.text = std::string(60, 'W');
-    text.runs = {run};
+    addStaticText(s, {0, 0, 300, 10}, 6, kBlack, 8, std::string(60, 'W'));
     s.rect(3, {0, 0, 320, 20}, solid(kBlack));
     s.place(1, 3, with(at(-300, 40), [](rt::PlaceProps& p) { p.clipDepth = 2; }), "mask");
     s.place(2, 2, at(10, 45));
