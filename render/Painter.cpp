@@ -40,17 +40,11 @@ const std::vector<PixelRect>* Painter::draw(const rt::Stage& stage, const rt::Mo
                                    [&](const rt::DisplayObject& o, const cairo_matrix_t& m) {
                                        return deviceBounds(o, m).pixels();
                                    });
-        // Only the rows that changed are drawn, over the picture kept from the last frame, in one band:
-        // a clip of several boxes would cut outlines at each box and move their edges. The band keeps
-        // the whole width, since linear gradients are stepped along each row from where its span starts, and
-        // a span cut short on the left lands a level apart further along.
-        DeviceBox reach;
-        for (const PixelRect& r : *repaint) {
-            reach.add(r.x, r.y);
-            reach.add(r.right(), r.bottom());
-        }
-        const PixelRect box = reach.pixels();
-        cairo_rectangle(cr, t.clip.x, box.y, t.clip.width, box.height);
+        // Only the rows that changed are drawn, over the picture kept from the last frame. Each band keeps
+        // the whole width: a clip box narrower than the picture cuts outlines at its sides and moves
+        // their edges, and starts linear gradients' spans elsewhere, which are stepped along each row
+        // from where the span starts and so land a level apart further along.
+        for (const PixelRect& r : *repaint) cairo_rectangle(cr, t.clip.x, r.y, t.clip.width, r.height);
         cairo_clip(cr);
     }
 
