@@ -183,7 +183,6 @@ bool SdlWindow::paintFramebuffer(const PixelRect& drawn, const PixelRect& placed
 
 bool SdlWindow::paintTexture(const PixelRect& drawn, const Paint& paint) {
     if (texture_ && (textureWidth_ != drawn.width || textureHeight_ != drawn.height)) repaintWhole();
-    const bool whole = !texture_;
     if (!texture_) {
         // ARGB8888 is laid out in memory exactly as cairo's native-endian ARGB32.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -193,11 +192,12 @@ bool SdlWindow::paintTexture(const PixelRect& drawn, const Paint& paint) {
         textureWidth_ = drawn.width;
         textureHeight_ = drawn.height;
     }
-    // A streaming texture keeps its pixels between locks: the last picture is still there.
+    // A locked texture's memory need not hold the last picture (some renderers hand out fresh memory at
+    // each lock), so the picture is drawn whole into it.
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    paint(render::PixelBuffer{static_cast<unsigned char*>(pixels), drawn.width, drawn.height, pitch}, whole);
+    paint(render::PixelBuffer{static_cast<unsigned char*>(pixels), drawn.width, drawn.height, pitch}, true);
     SDL_UnlockTexture(texture_);
     return true;
 }

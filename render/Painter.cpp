@@ -40,6 +40,12 @@ const std::vector<PixelRect>* Painter::draw(const rt::Stage& stage, const rt::Mo
                                    [&](const rt::DisplayObject& o, const cairo_matrix_t& m) {
                                        return deviceBounds(o, m).pixels();
                                    });
+        // Only the rows that changed are drawn, over the picture kept from the last frame. Each band keeps
+        // the whole width: a clip box narrower than the picture cuts outlines at its sides and moves
+        // their edges, and starts linear gradients' spans elsewhere, which are stepped along each row
+        // from where the span starts and so land a level apart further along.
+        for (const PixelRect& r : *repaint) cairo_rectangle(cr, t.clip.x, r.y, t.clip.width, r.height);
+        cairo_clip(cr);
     }
 
     auto paintBackground = [&](cairo_t* c) {

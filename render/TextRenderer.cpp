@@ -1,6 +1,7 @@
 #include "render/TextRenderer.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "render/CairoUtil.h"
@@ -27,6 +28,26 @@ cairo_matrix_t linearPart(cairo_t* cr) {
     cairo_get_matrix(cr, &m);
     m.x0 = m.y0 = 0;
     return m;
+}
+
+// The outline of every glyph of a run, as `cr` would make it but free of its clip and its surface's
+// edges: cairo leaves out glyphs that lie well outside those, and the outline is kept for later frames,
+// which may show the glyphs it would lack.
+std::shared_ptr<cairo_path_t> wholeOutline(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
+    SurfacePtr unbounded(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
+    ContextPtr outside(cairo_create(unbounded.get()));
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_set_matrix(outside.get(), &m);
+    cairo_set_font_face(outside.get(), cairo_get_font_face(cr));
+    cairo_get_font_matrix(cr, &m);
+    cairo_set_font_matrix(outside.get(), &m);
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(
+        cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_get_font_options(cr, options.get());
+    cairo_set_font_options(outside.get(), options.get());
+    cairo_glyph_path(outside.get(), glyphs.data(), int(glyphs.size()));
+    return {cairo_copy_path(outside.get()), cairo_path_destroy};
 }
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
@@ -56,12 +77,14 @@ void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& font
             if (run.outline && sameMatrix(run.outlineScale, scale)) {
                 cairo_append_path(cr, run.outline.get());
             } else {
-                cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
-                std::shared_ptr<cairo_path_t> copy(cairo_copy_path(cr), cairo_path_destroy);
+                std::shared_ptr<cairo_path_t> copy = wholeOutline(cr, run.glyphs);
                 run.outline.reset();
                 if (copy->status == CAIRO_STATUS_SUCCESS) {
+                    cairo_append_path(cr, copy.get());
                     run.outline = std::move(copy);
                     run.outlineScale = scale;
+                } else {
+                    cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
                 }
             }
             cairo_fill(cr);

@@ -191,18 +191,25 @@ TEST(RenderTest, ATextFieldShowsTheTextAScriptSets) {
     EXPECT_GT(probe.ink(kBox), 0);
 }
 
-TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
-    Scene s;
+// Character 2: a static text of one run in the fallback face (font 1), its baseline `baseline` points
+// below the text's top.
+void addStaticText(Scene& s, rt::Rect bounds, double size, rt::Argb colour, double baseline,
+                   const std::string& line) {
     s.add<rt::FontDef>(1).name = "Sans";
     rt::StaticTextDef& text = s.add<rt::StaticTextDef>(2);
-    text.bounds = {0, 0, 60, 30};
+    text.bounds = bounds;
     rt::TextRun run;
     run.format.font = 1;
-    run.format.size = 20;
-    run.format.color = kWhite;
-    run.origin = {0, 25};
-    run.text = "Hi";
+    run.format.size = size;
+    run.format.color = colour;
+    run.origin = {0, baseline};
+    run.text = line;
     text.runs = {run};
+}
+
+TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
+    Scene s;
+    addStaticText(s, {0, 0, 60, 30}, 20, kWhite, 25, "Hi");
     s.place(1, 2, at(50, 50));
     Probe probe(s);
     for (double scale : {1.0, 2.0}) {
@@ -210,6 +217,27 @@ TEST(RenderTest, StaticTextRunsStartAtTheirBaseline) {
         EXPECT_GT(probe.ink({50, 50, 110, 76}), 0) << "scale " << scale;
         EXPECT_EQ(probe.ink({0, 0, 320, 48}), 0) << "scale " << scale;
         EXPECT_EQ(probe.ink({0, 77, 320, 480}), 0) << "scale " << scale;
+    }
+}
+
+// The renderer keeps a text's glyph outlines from frame to frame. Made while a narrow mask clipped the
+// text, they must still hold every glyph when the mask widens.
+TEST(RenderTest, MaskedTextShowsWholeWhenItsMaskWidens) {
+    Scene s;
+    addStaticText(s, {0, 0, 300, 10}, 6, kBlack, 8, std::string(60, 'W'));
+    s.rect(3, {0, 0, 320, 20}, solid(kBlack));
+    s.place(1, 3, with(at(-300, 40), [](rt::PlaceProps& p) { p.clipDepth = 2; }), "mask");
+    s.place(2, 2, at(10, 45));
+    Probe probe(s);
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        probe.root().getChildByName("mask")->setX(-300);
+        probe.render(scale);
+        EXPECT_GT(probe.ink({10, 40, 20, 60}), 0);
+        EXPECT_EQ(probe.ink({20, 40, 320, 60}), 0);
+        probe.root().getChildByName("mask")->setX(0);
+        probe.render(scale);
+        EXPECT_GT(probe.ink({200, 40, 300, 60}), 0);
     }
 }
 
