@@ -183,6 +183,16 @@ void MovieFrameTickLogic(benchmark::State& state) {
 }
 BENCHMARK(MovieFrameTickLogic)->Unit(benchmark::kMicrosecond);
 
+// One tick of the start screen at rest, waiting for "Jugar" (no drawing).
+void MovieStartScreenTick(benchmark::State& state) {
+    BenchGame game;
+    game.player().advanceFrames(301);
+    long faults = minorFaults();
+    for (auto _ : state) game.player().advanceFrames(1);
+    reportCounters(state, faults);
+}
+BENCHMARK(MovieStartScreenTick)->Unit(benchmark::kMicrosecond);
+
 // A whole match without drawing: loading, intro, start screen, ten kicks and the final screen.
 void MovieWholeMatch(benchmark::State& state) {
     for (auto _ : state) {

@@ -40,7 +40,7 @@ public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
-    virtual ~EventDispatcher() = default;
+    virtual ~EventDispatcher();
 
     // Adding a listener that is already there changes nothing (it keeps its place).
     void addEventListener(EventType type, Listener listener);
@@ -54,8 +54,15 @@ public:
     // ends only that listener.
     void dispatchEvent(EventType type, Player& player);
 
+    // Whether any dispatcher at all holds a listener for `type` (one whose owner is gone still
+    // counts until it is dropped). The frame tick skips its walk over the display list for an event
+    // that nothing listens to: the start screen at rest listens to few of them.
+    static bool anyListens(EventType type);
+
 private:
     std::vector<Listener>& list(EventType type) { return listeners_[static_cast<int>(type)]; }
+    // Brings the count of listeners everywhere in line after `list(type)` changed from `before`.
+    void recount(EventType type, std::size_t before);
     const std::vector<Listener>& list(EventType type) const { return listeners_[static_cast<int>(type)]; }
 
     std::array<std::vector<Listener>, kEventTypeCount> listeners_;

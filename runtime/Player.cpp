@@ -256,6 +256,9 @@ void Player::tick() {
 }
 
 void Player::broadcast(EventType type) {
+    // With no listener for the event anywhere, the walk could call nothing, so nothing could add one
+    // on the way either: skipping it changes nothing but the cost.
+    if (!EventDispatcher::anyListens(type)) return;
     std::vector<Watched> objects;
     collect(*stage_, objects);
     for (const Watched& w : objects)

@@ -197,6 +197,66 @@ TEST_F(PlayerTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"remover"}));
 }
 
+// The tick skips the walk for an event nothing listens to; a listener added during the tick, by a
+// listener of another event, must still hear the later broadcast of that same tick.
+TEST_F(PlayerTest, AListenerAddedDuringATickForAnEventNobodyHeardHearsItInThatTick) {
+    auto p = start();
+    ScriptedClip& r = root(*p);
+    rt::SimpleButton& b = button(*p);
+    ASSERT_FALSE(rt::EventDispatcher::anyListens(rt::EventType::ExitFrame));
+    rt::Listener adder;
+    adder.key = {&r, "adder"};
+    adder.life = r.lifeToken();
+    adder.call = [&] {
+        r.note("adder");
+        b.addEventListener(rt::EventType::ExitFrame, r.bind<&ScriptedClip::onExit>());
+    };
+    r.addEventListener(rt::EventType::EnterFrame, adder);
+    p->player.advanceFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder", "exitFrame"}));
+}
+
+TEST_F(PlayerTest, TheTickHearsListenersOnAnyObjectUntilTheLastOneGoes) {
+    auto p = start();
+    ScriptedClip& r = root(*p);
+    rt::SimpleButton& b = button(*p);
+    const auto exit = rt::EventType::ExitFrame;
+    const auto onExit = r.bind<&ScriptedClip::onExit>().key;
+    auto heardInATick = [&] {
+        log.clear();
+        p->player.advanceFrames(1);
+        return log;
+    };
+    ASSERT_FALSE(rt::EventDispatcher::anyListens(exit));
+
+    b.addEventListener(exit, r.bind<&ScriptedClip::onExit>());
+    r.addEventListener<&ScriptedClip::onExit>(exit);
+    EXPECT_EQ(heardInATick(), (std::vector<std::string>{"exitFrame", "exitFrame"}));
+
+    r.removeEventListener(exit, onExit);
+    EXPECT_EQ(heardInATick(), (std::vector<std::string>{"exitFrame"}));
+
+    // A listener whose owner went is dropped when the next one is added; the one on the button stays.
+    auto passer = std::make_unique<ScriptedClip>();
+    r.addEventListener(exit, passer->bind<&ScriptedClip::onExit>());
+    passer.reset();
+    r.addEventListener<&ScriptedClip::onExit>(exit);
+    EXPECT_EQ(r.listenerCount(exit), 1u);
+    EXPECT_EQ(heardInATick(), (std::vector<std::string>{"exitFrame", "exitFrame"}));
+
+    b.removeEventListener(exit, onExit);
+    r.removeEventListener(exit, onExit);
+    EXPECT_FALSE(rt::EventDispatcher::anyListens(exit));
+    EXPECT_TRUE(heardInATick().empty());
+
+    // An object that goes takes its listeners with it.
+    auto lone = std::make_unique<ScriptedClip>();
+    lone->addEventListener<&ScriptedClip::onExit>(rt::EventType::FrameConstructed);
+    EXPECT_TRUE(rt::EventDispatcher::anyListens(rt::EventType::FrameConstructed));
+    lone.reset();
+    EXPECT_FALSE(rt::EventDispatcher::anyListens(rt::EventType::FrameConstructed));
+}
+
 TEST_F(PlayerTest, PressingAButtonSendsMouseDownAndReleasingOverItClick) {
     auto p = start();
     ScriptedClip& r = root(*p);
