@@ -57,6 +57,25 @@ SurfacePtr placeholder(int width, int height) {
 
 bool isRecipe(const rt::BitmapDef& bitmap) { return std::string_view(bitmap.source).starts_with(kRecipePrefix); }
 
+// The drawn ARGB32 picture seen as RGB24 in the same memory: both formats lay out a pixel in 32 bits
+// alike, so this reads exactly as a copy would, without holding a second full-size picture (8 MB at
+// output scale 3) while the copy is made. The RGB24 surface owns the drawn one and lets it go with it.
+SurfacePtr withoutAlpha(SurfacePtr drawn) {
+    cairo_surface_t* argb = drawn.get();
+    cairo_surface_flush(argb);
+    SurfacePtr opaque(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(argb), CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(argb),
+        cairo_image_surface_get_height(argb), cairo_image_surface_get_stride(argb)));
+    static cairo_user_data_key_t pixelsOwner;
+    if (cairo_surface_status(opaque.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(opaque.get(), &pixelsOwner, argb, [](void* owned) {
+            cairo_surface_destroy(static_cast<cairo_surface_t*>(owned));
+        }) != CAIRO_STATUS_SUCCESS)
+        return drawn;  // kept with alpha: blended where it could be copied, slower only
+    drawn.release();
+    return opaque;
+}
+
 }  // namespace
 
 cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
@@ -101,16 +120,7 @@ cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_
         // the intro's page) is never made, and a resize draws it again at the new size.
         SurfacePtr drawn = pictures::draw(std::string_view(bitmap.source).substr(kRecipePrefix.size()), width,
                                           height);
-        if (drawn && !bitmap.hasAlpha) {
-            // Kept without alpha, as below.
-            SurfacePtr opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-            cairo_t* cr = cairo_create(opaque.get());
-            cairo_set_source_surface(cr, drawn.get(), 0, 0);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            drawn = std::move(opaque);
-        }
+        if (drawn && !bitmap.hasAlpha) drawn = withoutAlpha(std::move(drawn));  // kept so, as below
         if (drawn) it = scaled_.emplace(key, Scaled{std::move(drawn), frame_}).first;
     }
     if (it == scaled_.end()) {

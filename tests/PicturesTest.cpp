@@ -295,6 +295,32 @@ TEST(Pictures, BitmapCachePrescaledAheadGivesTheSameCopy) {
     EXPECT_TRUE(at(sa, 96, 12).opaque()) << "a drawn cog, not an empty copy";
 }
 
+TEST(Pictures, BitmapCacheKeepsAnOpaqueRecipeWithoutAlphaAsDrawn) {
+    rt::BitmapDef stadium = bitmapFor("stadium", 916, 1371);
+    stadium.hasAlpha = false;
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 0.2, 0.2);
+    render::SurfacePtr drawn = picture("stadium", 183, 274);
+    cairo_surface_t* kept = nullptr;
+    {
+        render::BitmapCache cache;
+        render::PatternPtr p = cache.pattern(stadium, m, true, false);
+        ASSERT_EQ(cairo_pattern_get_surface(p.get(), &kept), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_format(kept), CAIRO_FORMAT_RGB24) << "copied, not blended";
+        ASSERT_EQ(cairo_image_surface_get_width(kept), 183);
+        ASSERT_EQ(cairo_image_surface_get_height(kept), 274);
+        cairo_surface_reference(kept);  // outlives the cache, which must not take its pixels with it
+    }
+    int differing = 0;
+    for (int y = 0; y < 274; ++y)
+        for (int x = 0; x < 183; ++x) {
+            const Colour k = at(kept, x, y), d = at(drawn.get(), x, y);
+            differing += k.r != d.r || k.g != d.g || k.b != d.b;
+        }
+    cairo_surface_destroy(kept);
+    EXPECT_EQ(differing, 0) << "pixels of the kept copy unlike the recipe drawn at that size";
+}
+
 TEST(Pictures, MovieNamesTheFourFootballerPhotos) {
     const std::shared_ptr<const rt::MovieDef> movie = testing_support::embeddedMovie();
     for (auto [id, photo] :
