@@ -16,10 +16,6 @@ namespace {
 
 // A resampled copy that has not been drawn for this many frames (ten seconds of play) is let go.
 constexpr std::uint64_t kKeepScaledFrames = 240;
-// A recipe's copy as large as the screen (the intro's page, the stadium), when not drawn for this many
-// frames (two seconds): it is held a screen's worth of memory, and drawing it again takes a few
-// milliseconds once.
-constexpr std::uint64_t kKeepRecipeFrames = 48;
 
 constexpr std::string_view kRecipePrefix = "procedural:";
 
@@ -250,10 +246,8 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
 
 void BitmapCache::endFrame() {
     ++frame_;
-    std::erase_if(scaled_, [&](const auto& entry) {
-        const bool recipe = isRecipe(*std::get<0>(entry.first));
-        return frame_ - entry.second.lastUsed > (recipe ? kKeepRecipeFrames : kKeepScaledFrames);
-    });
+    std::erase_if(scaled_,
+                  [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepScaledFrames; });
 }
 
 void BitmapCache::clear() {
