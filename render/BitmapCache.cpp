@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "render/PaintSupport.h"
 #include "render/pictures/Pictures.h"
 
 namespace render {
@@ -76,6 +77,22 @@ SurfacePtr withoutAlpha(SurfacePtr drawn) {
     return opaque;
 }
 
+// `part` of a drawn ARGB32 picture, kept without alpha when `opaque` (see withoutAlpha). A part is
+// copied out of the whole, whose pixels are the very ones drawing it alone would give.
+SurfacePtr partOf(SurfacePtr drawn, const PixelRect& part, bool opaque) {
+    cairo_surface_t* whole = drawn.get();
+    if (part == PixelRect{0, 0, cairo_image_surface_get_width(whole), cairo_image_surface_get_height(whole)})
+        return opaque ? withoutAlpha(std::move(drawn)) : std::move(drawn);
+    SurfacePtr kept(
+        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, part.width, part.height));
+    if (cairo_surface_status(kept.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    const PixelView all = viewOf(whole, part.right(), part.bottom());
+    copyPixels({all.row(part.y) + part.x, part.width, part.height, all.stride},
+               viewOf(kept.get(), part.width, part.height));
+    cairo_surface_mark_dirty(kept.get());
+    return kept;
+}
+
 }  // namespace
 
 cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
@@ -85,10 +102,7 @@ cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
     const int height = std::max(1, bitmap.height);
     SurfacePtr s;
     const std::string_view name(bitmap.source);
-    if (auto drawing = drawing_.find(&bitmap); drawing != drawing_.end()) {
-        s = drawing->second.get();
-        drawing_.erase(drawing);
-    } else if (name.starts_with(kRecipePrefix)) {
+    if (name.starts_with(kRecipePrefix)) {
         s = pictures::draw(name.substr(kRecipePrefix.size()), width, height);
     } else if (!bitmap.bytes.empty()) {
         s = decodePng(bitmap.bytes);
@@ -99,29 +113,25 @@ cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
     return raw;
 }
 
-void BitmapCache::prepare(const rt::BitmapDef& bitmap) {
-    const std::string_view name(bitmap.source);
-    if (!name.starts_with(kRecipePrefix)) {
-        source(bitmap);
-        return;
-    }
-    if (sources_.contains(&bitmap) || drawing_.contains(&bitmap)) return;
-    drawing_.emplace(&bitmap, std::async(std::launch::async, pictures::draw,
-                                         std::string(name.substr(kRecipePrefix.size())),
-                                         std::max(1, bitmap.width), std::max(1, bitmap.height)));
-}
-
-cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width,
-                                     int height, bool smooth) {
+const BitmapCache::Scaled& BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width,
+                                               int height, bool smooth, const PixelRect& wanted) {
     ScaledKey key{&bitmap, width, height, smooth};
     auto it = scaled_.find(key);
+    if (it != scaled_.end() && !holds(it->second.part, wanted)) {
+        // Drawn for a placement that showed less of it: drawn again with both parts, so that a picture
+        // shown in two places settles on what both show rather than being drawn over and over. The old
+        // copy goes first: never both at once.
+        const PixelRect both = unite(it->second.part, wanted);
+        scaled_.erase(it);
+        return scaled(bitmap, source, width, height, smooth, both);
+    }
     if (it == scaled_.end() && isRecipe(bitmap)) {
         // A recipe is drawn straight at the size it is shown at: the picture at its own size (8 MB for
         // the intro's page) is never made, and a resize draws it again at the new size.
         SurfacePtr drawn = pictures::draw(std::string_view(bitmap.source).substr(kRecipePrefix.size()), width,
                                           height);
-        if (drawn && !bitmap.hasAlpha) drawn = withoutAlpha(std::move(drawn));  // kept so, as below
-        if (drawn) it = scaled_.emplace(key, Scaled{std::move(drawn), frame_}).first;
+        if (drawn) drawn = partOf(std::move(drawn), wanted, !bitmap.hasAlpha);
+        if (drawn) it = scaled_.emplace(key, Scaled{std::move(drawn), wanted, frame_}).first;
     }
     if (it == scaled_.end()) {
         if (!source) source = this->source(bitmap);
@@ -139,10 +149,10 @@ cairo_surface_t* BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         cairo_destroy(cr);
-        it = scaled_.emplace(key, Scaled{std::move(s), frame_}).first;
+        it = scaled_.emplace(key, Scaled{std::move(s), PixelRect{0, 0, width, height}, frame_}).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.surface.get();
+    return it->second;
 }
 
 namespace {
@@ -158,6 +168,15 @@ std::optional<PixelRect> oneToOne(const rt::BitmapDef& bitmap, const cairo_matri
     return PixelRect{m.xx > 0 ? x : x - w, m.yy > 0 ? y : y - h, w, h};
 }
 
+// The same size at (0, 0): all of a copy, in its own pixels.
+PixelRect atOrigin(const PixelRect& r) { return {0, 0, r.width, r.height}; }
+
+// The part of a copy put down upright over `shown` that falls within `visible`, in the copy's pixels.
+PixelRect seenPart(const PixelRect& shown, const PixelRect& visible) {
+    const PixelRect seen = intersect(shown, visible);
+    return {seen.x - shown.x, seen.y - shown.y, seen.width, seen.height};
+}
+
 }  // namespace
 
 std::optional<PixelRect> BitmapCache::wholePixels(const rt::BitmapDef& bitmap,
@@ -166,23 +185,22 @@ std::optional<PixelRect> BitmapCache::wholePixels(const rt::BitmapDef& bitmap,
 }
 
 void BitmapCache::prescale(const rt::BitmapDef& bitmap, double scale) {
-    if (drawing_.contains(&bitmap)) return;  // waiting for it would undo the drawing on a worker
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, scale, scale);
     const auto shown = oneToOne(bitmap, m);
     if (!shown) return;
     if (isRecipe(bitmap)) {
         if (shown->width != std::max(1, bitmap.width) || shown->height != std::max(1, bitmap.height))
-            scaled(bitmap, nullptr, shown->width, shown->height, true);
+            scaled(bitmap, nullptr, shown->width, shown->height, true, atOrigin(*shown));
         return;
     }
     cairo_surface_t* src = source(bitmap);
     if (shown->width != cairo_image_surface_get_width(src) || shown->height != cairo_image_surface_get_height(src))
-        scaled(bitmap, src, shown->width, shown->height, true);
+        scaled(bitmap, src, shown->width, shown->height, true, atOrigin(*shown));
 }
 
 PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_t& pixelToDevice, bool smooth,
-                                bool repeat) {
+                                bool repeat, const std::optional<PixelRect>& visible) {
     const auto shown = oneToOne(bitmap, pixelToDevice);
     // A recipe's picture at its own size is only wanted where it is not shown one to one.
     const bool ownSize = shown && shown->width == std::max(1, bitmap.width) &&
@@ -203,9 +221,19 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
     // Drawing through a scaling filter every frame is what makes bitmaps slow: a copy at the size it is
     // shown at goes onto whole device pixels one to one (half a pixel off at most).
     if (shown) {
-        if (shown->width != sw || shown->height != sh)
-            use = scaled(bitmap, src, shown->width, shown->height, smooth);
-        cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0), std::round(m.y0));
+        PixelRect part = atOrigin(*shown);
+        if (shown->width != sw || shown->height != sh) {
+            // A recipe drawn upright and once (not repeated as a fill) keeps only what can show.
+            const PixelRect wanted = recipeAtSize && !repeat && visible && m.xx > 0 && m.yy > 0
+                                         ? seenPart(*shown, *visible)
+                                         : part;
+            if (wanted.empty()) return nullptr;
+            const Scaled& copy = scaled(bitmap, src, shown->width, shown->height, smooth, wanted);
+            use = copy.surface.get();
+            part = copy.part;
+        }
+        cairo_matrix_init(&m, m.xx > 0 ? 1 : -1, 0, 0, m.yy > 0 ? 1 : -1, std::round(m.x0) + part.x,
+                          std::round(m.y0) + part.y);
         filter = CAIRO_FILTER_NEAREST;
     }
     if (!use || cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -223,7 +251,6 @@ void BitmapCache::endFrame() {
 }
 
 void BitmapCache::clear() {
-    drawing_.clear();  // waits for pictures still being drawn
     scaled_.clear();
     sources_.clear();
 }

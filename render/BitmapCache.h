@@ -2,12 +2,13 @@
 
 // The movie's bitmaps as cairo surfaces: decoded once and resampled once per output size, or, for a
 // picture recipe (render/pictures), drawn straight at the size shown (at its own size only where it is
-// drawn turned or through a fill). A missing file or unknown recipe shows a placeholder.
+// drawn turned or through a fill). A recipe's copy at the size shown keeps only the part that can show
+// (the stadium reaches well beyond the stage), and is drawn again, larger, where a placement shows more
+// of it. A missing file or unknown recipe shows a placeholder.
 
 #include <cairo.h>
 
 #include <cstdint>
-#include <future>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -20,9 +21,11 @@ namespace render {
 class BitmapCache {
 public:
     // A pattern that paints `bitmap` with its pixel (u, v) at device point pixelToDevice·(u, v); set it
-    // as the source while the context's matrix is the identity. Null when the bitmap has no pixels.
+    // as the source while the context's matrix is the identity. `visible` is the device pixels the
+    // drawing can change (none: anywhere); the pattern is right only within them, and may pad with its
+    // edge beyond. Null when the bitmap has no pixels, or none of it falls within `visible`.
     PatternPtr pattern(const rt::BitmapDef& bitmap, const cairo_matrix_t& pixelToDevice, bool smooth,
-                       bool repeat);
+                       bool repeat, const std::optional<PixelRect>& visible = std::nullopt);
 
     // Makes the copy of `bitmap` at `scale` device pixels to its pixel ahead of time, as pattern() would
     // when it is first shown unscaled, if its picture is at hand (recipes still drawing on a worker are
@@ -43,26 +46,20 @@ public:
     // The decoded or drawn picture at its own size (exposed for tests and the placeholder's look).
     cairo_surface_t* source(const rt::BitmapDef& bitmap);
 
-    // Starts drawing a recipe's picture on a worker thread, so that the first frame to show it does not
-    // wait for all of it; source() takes it from there (waiting for the rest if need be). Files are
-    // decoded at once. Pictures are drawn from their own copy of the recipe's name and size, so the
-    // definition need not outlive the work.
-    void prepare(const rt::BitmapDef& bitmap);
-
 private:
     struct Scaled {
         SurfacePtr surface;
+        PixelRect part;  // of the copy at its size, in its pixels: what `surface` holds
         std::uint64_t lastUsed = 0;
     };
     using ScaledKey = std::tuple<const rt::BitmapDef*, int, int, bool>;
 
-    // The copy of `bitmap` at width × height: a recipe drawn at that size, or `source` (the picture at
-    // its own size, found when null) resampled.
-    cairo_surface_t* scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width, int height,
-                            bool smooth);
+    // The copy of `bitmap` at width × height holding at least `wanted` of it (a part only for recipes):
+    // a recipe drawn at that size, or `source` (the picture at its own size, found when null) resampled.
+    const Scaled& scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width, int height,
+                         bool smooth, const PixelRect& wanted);
 
     std::map<const rt::BitmapDef*, SurfacePtr> sources_;
-    std::map<const rt::BitmapDef*, std::future<SurfacePtr>> drawing_;  // by prepare(), not yet taken
     std::map<ScaledKey, Scaled> scaled_;
     std::uint64_t frame_ = 0;
 };

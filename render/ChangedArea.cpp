@@ -43,11 +43,6 @@ bool touch(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
 }
 
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
-}
-
 bool byKey(const auto& a, const auto& b) { return a.key < b.key; }
 
 // Frames a main timeline's child is drawn again after it last changed: kept pictures of children that

@@ -169,12 +169,12 @@ void Painter::drawGraphic(const rt::Graphic& g, const cairo_matrix_t& m, const r
     switch (def->kind()) {
         case rt::CharacterKind::Shape:
             shapes_.draw(t.cr, shapes_.prepare(static_cast<const rt::ShapeDef*>(def)->graphics), *movie_, m,
-                         ct);
+                         ct, t.clip);
             break;
         case rt::CharacterKind::MorphShape:
             shapes_.draw(t.cr,
                          shapes_.prepareMorph(*static_cast<const rt::MorphShapeDef*>(def), g.props().ratio),
-                         *movie_, m, ct);
+                         *movie_, m, ct, t.clip);
             break;
         case rt::CharacterKind::StaticText:
             texts_.drawStatic(t.cr, *static_cast<const rt::StaticTextDef*>(def), *movie_, m, ct);
@@ -189,7 +189,7 @@ void Painter::drawGraphic(const rt::Graphic& g, const cairo_matrix_t& m, const r
 
 void Painter::drawBitmap(const rt::BitmapDef& bitmap, const cairo_matrix_t& m, const rt::ColorTransform& ct,
                          const Target& t) {
-    PatternPtr p = bitmaps_.pattern(bitmap, m, true, false);
+    PatternPtr p = bitmaps_.pattern(bitmap, m, true, false, t.clip);
     if (!p) return;
     cairo_identity_matrix(t.cr);
     cairo_set_source(t.cr, p.get());
@@ -217,8 +217,8 @@ void Painter::warmUp(const rt::MovieDef& movie, double scale) {
     if (movie_ != &movie) clear();
     movie_ = &movie;
     // Picture memory mapped now rather than while playing: over a few kicks the ball's, goalkeeper's and
-    // shadow's poses fill about twenty screens' worth, and at any scale the kept pictures may grow to
-    // their 16 MB cap over a longer stretch. FrameCaches caps what is mapped.
+    // shadow's poses fill about twenty screens' worth, and the kept pictures grow to their budget (a
+    // screen's worth, see FrameCaches) over a longer stretch. FrameCaches caps what is mapped.
     const double screenBytes = std::ceil(movie.width * scale) * std::ceil(movie.height * scale) * 4;
     if (screenBytes > 0) caches_.reserve(std::size_t(std::clamp(20 * screenBytes, 16e6, 1e9)));
     const std::string digits = "0123456789";

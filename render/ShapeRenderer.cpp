@@ -101,7 +101,8 @@ bool ShapeRenderer::tintsExactly(const rt::ShapeGraphics& graphics, const rt::Co
 }
 
 void ShapeRenderer::paintFill(cairo_t* cr, const PreparedShape& shape, int index, const rt::MovieDef& movie,
-                              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct) {
+                              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct,
+                              const PixelRect& visible) {
     const rt::Fill& fill = shape.graphics->fills[index];
     switch (fill.kind) {
         case rt::Fill::Kind::Solid: {
@@ -129,7 +130,7 @@ void ShapeRenderer::paintFill(cairo_t* cr, const PreparedShape& shape, int index
                 return;
             }
             cairo_matrix_t pixelToDevice = compose(toDevice, toCairo(fill.bitmapMatrix));
-            PatternPtr p = bitmaps_.pattern(*bitmap, pixelToDevice, fill.smooth, fill.repeat);
+            PatternPtr p = bitmaps_.pattern(*bitmap, pixelToDevice, fill.smooth, fill.repeat, visible);
             if (!p) {
                 cairo_new_path(cr);
                 return;
@@ -173,7 +174,7 @@ void ShapeRenderer::paintStroke(cairo_t* cr, const rt::Stroke& stroke, const rt:
 }
 
 void ShapeRenderer::draw(cairo_t* cr, const PreparedShape& shape, const rt::MovieDef& movie,
-                         const cairo_matrix_t& toDevice, const rt::ColorTransform& ct) {
+                         const cairo_matrix_t& toDevice, const rt::ColorTransform& ct, const PixelRect& visible) {
     const rt::ShapeGraphics& g = *shape.graphics;
     cairo_set_matrix(cr, &toDevice);
     for (std::size_t i = 0; i < g.paths.size(); ++i) {
@@ -185,7 +186,7 @@ void ShapeRenderer::draw(cairo_t* cr, const PreparedShape& shape, const rt::Movi
             cairo_new_path(cr);
             shape.outlines[i].appendTo(cr);
             cairo_set_fill_rule(cr, path.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-            paintFill(cr, shape, path.fill, movie, toDevice, ct);
+            paintFill(cr, shape, path.fill, movie, toDevice, ct, visible);
         }
         if (stroke) {
             cairo_new_path(cr);

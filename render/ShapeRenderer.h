@@ -32,8 +32,9 @@ public:
     const PreparedShape& prepareMorph(const rt::MorphShapeDef& morph, double ratio);
 
     // Paints every path, back to front, through `toDevice`; the colour transform tints fills and strokes.
+    // `visible` holds the device pixels the drawing can change (see BitmapCache::pattern).
     void draw(cairo_t* cr, const PreparedShape& shape, const rt::MovieDef& movie,
-              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct);
+              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct, const PixelRect& visible);
 
     // Whether `ct` can be applied while painting rather than to the finished picture: only when
     // nothing painted overlaps anything else of the same shape, and bitmaps are only faded.
@@ -50,7 +51,7 @@ private:
     };
 
     void paintFill(cairo_t* cr, const PreparedShape& shape, int index, const rt::MovieDef& movie,
-                   const cairo_matrix_t& toDevice, const rt::ColorTransform& ct);
+                   const cairo_matrix_t& toDevice, const rt::ColorTransform& ct, const PixelRect& visible);
     void paintStroke(cairo_t* cr, const rt::Stroke& stroke, const rt::ColorTransform& ct);
 
     BitmapCache& bitmaps_;

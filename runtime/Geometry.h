@@ -71,6 +71,18 @@ inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The smallest box holding both (neither may be empty).
+inline PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
+}
+
+// Whether `outer` holds all of `inner`.
+inline bool holds(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
 // The box widened by dx pixels on the left and right and dy at the top and bottom; an empty box
 // stays as it is.
 inline PixelRect grow(const PixelRect& r, int dx, int dy) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,26 +211,79 @@ TEST(Pictures, BitmapCacheDrawsRecipesByName) {
     EXPECT_TRUE(at(s, 32, 4).opaque());
 }
 
-TEST(Pictures, BitmapCachePreparedAheadGivesTheSamePicture) {
-    const rt::BitmapDef stadium = bitmapFor("stadium", 916, 1371);
-    render::BitmapCache ahead, direct;
-    ahead.prepare(stadium);
-    ahead.prepare(stadium);  // a second request changes nothing
-    cairo_surface_t* a = ahead.source(stadium);
-    cairo_surface_t* b = direct.source(stadium);
-    ASSERT_EQ(cairo_image_surface_get_height(a), 1371);
-    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
-                          cairo_image_surface_get_stride(a) * 1371),
-              0);
-    EXPECT_EQ(ahead.source(stadium), a) << "kept once taken";
-}
-
-TEST(Pictures, BitmapCacheClearedWhileDrawingAheadLetsGo) {
+TEST(Pictures, BitmapCacheClearedDrawsRecipesAgain) {
     const rt::BitmapDef page = bitmapFor("intro-page", 1206, 1718);
     render::BitmapCache cache;
-    cache.prepare(page);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 0.25, 0.25);
+    ASSERT_TRUE(cache.pattern(page, m, true, false));
     cache.clear();
-    EXPECT_GE(at(cache.source(page), 10, 10).darkest(), 0xe0) << "drawn again after the clear";
+    render::PatternPtr again = cache.pattern(page, m, true, false);
+    cairo_surface_t* shown = nullptr;
+    ASSERT_EQ(cairo_pattern_get_surface(again.get(), &shown), CAIRO_STATUS_SUCCESS);
+    EXPECT_GE(at(shown, 10, 10).darkest(), 0xe0) << "the page drawn again after the clear";
+}
+
+// What `cache` paints of `bitmap` through `m` within `visible` of a width × height device, on clear.
+render::SurfacePtr shownWithin(render::BitmapCache& cache, const rt::BitmapDef& bitmap, const cairo_matrix_t& m,
+                               const std::optional<rt::PixelRect>& visible, int width, int height) {
+    render::SurfacePtr device(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    render::PatternPtr p = cache.pattern(bitmap, m, true, false, visible);
+    if (!p) return device;
+    render::ContextPtr cr(cairo_create(device.get()));
+    cairo_set_source(cr.get(), p.get());
+    const rt::PixelRect r = visible ? *visible : rt::PixelRect{0, 0, width, height};
+    cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+    cairo_fill(cr.get());
+    cairo_surface_flush(device.get());
+    return device;
+}
+
+// A recipe shown larger than the stage keeps only the part that can show. Shown again where more of it
+// shows (the window grew, the picture moved, a group pictures it whole), it must give what the whole
+// picture gives there, never its padded edge where it was not drawn.
+TEST(Pictures, BitmapCacheShowsAPartlyDrawnRecipeOnlyWhereItWasDrawn) {
+    rt::BitmapDef stadium = bitmapFor("stadium", 916, 1371);
+    stadium.hasAlpha = false;
+    auto placedAt = [](double x, double y) {  // the stadium at 0.2 (183 × 274 pixels), its origin at (x, y)
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, 0.2, 0, 0, 0.2, x, y);
+        return m;
+    };
+    struct Case {
+        const char* what;
+        cairo_matrix_t first, then;
+        rt::PixelRect firstVisible;
+        std::optional<rt::PixelRect> thenVisible;
+    };
+    const Case cases[] = {
+        {"the window grows", placedAt(-20, -30), placedAt(-20, -30), {0, 0, 60, 80}, rt::PixelRect{0, 0, 160, 240}},
+        {"the picture moves", placedAt(-20, -30), placedAt(-70, -100), {0, 0, 100, 150}, rt::PixelRect{0, 0, 100, 150}},
+        {"a group draws it whole", placedAt(-20, -30), placedAt(-20, -30), {0, 0, 100, 150}, std::nullopt},
+        {"seen from below", placedAt(30, 40), placedAt(30, 40), {60, 90, 200, 300}, rt::PixelRect{0, 0, 260, 390}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        render::BitmapCache partly, whole;
+        shownWithin(partly, stadium, c.first, c.firstVisible, 260, 390);
+        render::PatternPtr first = partly.pattern(stadium, c.first, true, false, c.firstVisible);
+        cairo_surface_t* kept = nullptr;
+        ASSERT_EQ(cairo_pattern_get_surface(first.get(), &kept), CAIRO_STATUS_SUCCESS);
+        const rt::PixelRect placed{int(std::round(c.first.x0)), int(std::round(c.first.y0)), 183, 274};
+        const rt::PixelRect seen = intersect(placed, c.firstVisible);
+        EXPECT_EQ(cairo_image_surface_get_width(kept), seen.width) << "only the part that can show is kept";
+        EXPECT_EQ(cairo_image_surface_get_height(kept), seen.height);
+
+        render::SurfacePtr got = shownWithin(partly, stadium, c.then, c.thenVisible, 260, 390);
+        render::SurfacePtr want = shownWithin(whole, stadium, c.then, c.thenVisible, 260, 390);
+        int differing = 0;
+        for (int y = 0; y < 390; ++y)
+            for (int x = 0; x < 260; ++x) {
+                const Colour g = at(got.get(), x, y), w = at(want.get(), x, y);
+                differing += g.r != w.r || g.g != w.g || g.b != w.b || g.a != w.a;
+            }
+        EXPECT_EQ(differing, 0) << "pixels unlike the whole picture's";
+    }
 }
 
 TEST(Pictures, BitmapCachePutsBitmapsShownAxisAlignedOnWholePixels) {
