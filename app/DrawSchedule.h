@@ -23,6 +23,9 @@ public:
     // The stage as it was at `tick` with `change` is on the screen.
     void drawn(std::uint64_t tick, std::uint64_t change);
 
+    // Whether the picture on the screen is of the stage at change count `change`.
+    bool shows(std::uint64_t change) const { return drawnTick_ && drawnChange_ == change; }
+
 private:
     std::optional<std::uint64_t> drawnTick_;  // none before the first picture
     std::uint64_t drawnChange_ = 0;

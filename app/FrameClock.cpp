@@ -12,11 +12,12 @@ void FrameClock::advanceTo(std::int64_t wallMs, rt::Player& player) {
     player.advance(elapsed);
 }
 
-std::optional<std::int64_t> FrameClock::sleepAt(std::int64_t wallMs, const rt::Player& player) const {
-    if (paused_) return std::nullopt;
+std::optional<std::int64_t> FrameClock::sleepAt(std::int64_t wallMs, const rt::Player& player,
+                                                bool pictureShown) const {
+    if (paused_ || (pictureShown && player.atRest())) return std::nullopt;
     // Time already gone since the last advance (drawing the frame, say) is taken off the sleep.
     const std::int64_t pending = std::max<std::int64_t>(0, wallMs - last_);
-    return std::max<std::int64_t>(0, player.msUntilNextEvent() - pending);
+    return std::max<std::int64_t>(0, player.msUntilNextTick() - pending);
 }
 
 void FrameClock::pause(std::int64_t wallMs, rt::Player& player) {

@@ -8,8 +8,8 @@
 namespace app {
 
 // Drives the player's clock from the wall clock and tells the shell how long it may sleep: until the
-// next frame tick or due between-frame timer, or, while paused, until the next window event. Wall
-// time is passed in, in milliseconds, so that tests run it on a fake clock.
+// next frame tick, or, while paused or at rest, until the next window event. Wall time is passed in,
+// in milliseconds, so that tests run it on a fake clock.
 class FrameClock {
 public:
     // The most the player is moved on in one step. A process stopped for a while (a debugger, a
@@ -23,9 +23,13 @@ public:
     // between-frame timer due on the way. Nothing moves while paused.
     void advanceTo(std::int64_t wallMs, rt::Player& player);
 
-    // How long the shell may sleep at `wallMs` before the player has something due, in whole
-    // milliseconds (0: run it now); none while paused, when only a window event can wake it.
-    std::optional<std::int64_t> sleepAt(std::int64_t wallMs, const rt::Player& player) const;
+    // How long the shell may sleep at `wallMs`, in whole milliseconds (0: run it now): until the next
+    // frame tick. A between-frame timer due sooner waits for it: the stage is shown once a tick, so
+    // what the timer changes could not be seen earlier, and advanceTo runs it at its own time, in
+    // order, ahead of the tick or of the input that wakes the shell first. None while paused, or
+    // while the player is at rest and `pictureShown` (the window shows the stage as it is), when
+    // only a window event can change anything.
+    std::optional<std::int64_t> sleepAt(std::int64_t wallMs, const rt::Player& player, bool pictureShown) const;
 
     // Brings the player up to `wallMs`, then stops its clock, timers and ticks. The wall time that
     // passes until `resume` is dropped, so nothing is due late in a burst on return.

@@ -88,8 +88,10 @@ int Shell::run() {
             // Loading, and the first frame's drawing, freed far more than they kept.
             releaseFreedMemory();
         }
-        // Sleeps until the next tick or due timer, or a window event; while paused only an event.
-        const std::optional<std::int64_t> sleep = clock_.sleepAt(now(), player());
+        // Sleeps until the next tick or a window event; while paused, or at rest with the picture
+        // shown, until an event only.
+        const bool shown = !mustRender_ && schedule_.shows(player().stage().changeCount());
+        const std::optional<std::int64_t> sleep = clock_.sleepAt(now(), player(), shown);
         SDL_Event event;
         const bool woken =
             sleep ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(*sleep, 1000)))

@@ -1,6 +1,7 @@
-// The real movie's costs: drawing its costliest frames at output scales 1, 2 and 3, the same frame
-// uploaded and presented through SDL, one tick of the play screen's logic, a whole match without
-// drawing, and the way from a loaded executable to the first drawn frame.
+// The real movie's costs: drawing its costliest frames at output scales 1, 2 and 3, the play screen
+// between kicks brought up to date as the window does it, a frame uploaded and presented through SDL,
+// one tick of the play screen's logic, a whole match without drawing, and the way from a loaded
+// executable to the first drawn frame.
 //
 // Counters: `minflt/frame` is the minor page faults per iteration (0 once running means no memory is
 // being mapped in per frame); `maxrssMB` is the process's peak resident memory so far.
@@ -132,6 +133,34 @@ void MovieRenderKickFlight(benchmark::State& state) {
     reportCounters(state, faults);
 }
 BENCHMARK(MovieRenderKickFlight)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The play screen between kicks as the window draws it: one tick (the power gauge rising, the aim
+// arrow swinging), then the picture kept from the last tick brought up to date where it changed.
+void MovieUpdateBetweenKicks(benchmark::State& state) {
+    const double scale = double(state.range(0));
+    BenchGame game;
+    game.toPlayScreen();
+    render::Renderer renderer;
+    Canvas canvas(scale);
+    const render::PixelBuffer picture{cairo_image_surface_get_data(canvas.surface),
+                                      cairo_image_surface_get_width(canvas.surface),
+                                      cairo_image_surface_get_height(canvas.surface),
+                                      cairo_image_surface_get_stride(canvas.surface)};
+    renderer.update(game.player().stage(), sharedMovie(), picture, scale, render::Renderer::Repaint::Whole);
+    for (int warm = 0; warm < 8; ++warm) {
+        game.player().advanceFrames(1);
+        renderer.update(game.player().stage(), sharedMovie(), picture, scale, render::Renderer::Repaint::Changes);
+    }
+    long faults = minorFaults();
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.player().advanceFrames(1);
+        state.ResumeTiming();
+        renderer.update(game.player().stage(), sharedMovie(), picture, scale, render::Renderer::Repaint::Changes);
+    }
+    reportCounters(state, faults);
+}
+BENCHMARK(MovieUpdateBetweenKicks)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A drawn frame uploaded to a streaming texture and presented, as the window does it.
 void MoviePresentFrame(benchmark::State& state) {

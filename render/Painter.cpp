@@ -133,7 +133,7 @@ void Painter::drawContent(const rt::DisplayObject& o, const cairo_matrix_t& m, c
         drawGraphic(*graphic, m, ct, t);
     } else if (const auto* field = dynamic_cast<const rt::TextField*>(&o)) {
         if (const rt::TextFieldDef* def = field->fieldDefinition())
-            texts_.drawField(t.cr, *def, field->text(), *movie_, m, ct);
+            texts_.drawField(t.cr, *def, field->text(), *movie_, m, ct, t.clip);
     } else if (const auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
         std::vector<const rt::DisplayObject*> shown = button->visibleChildren();
         ChildList list(shown);
@@ -177,7 +177,7 @@ void Painter::drawGraphic(const rt::Graphic& g, const cairo_matrix_t& m, const r
                          *movie_, m, ct, t.clip);
             break;
         case rt::CharacterKind::StaticText:
-            texts_.drawStatic(t.cr, *static_cast<const rt::StaticTextDef*>(def), *movie_, m, ct);
+            texts_.drawStatic(t.cr, *static_cast<const rt::StaticTextDef*>(def), *movie_, m, ct, t.clip);
             break;
         case rt::CharacterKind::Bitmap:
             drawBitmap(*static_cast<const rt::BitmapDef*>(def), m, ct, t);

@@ -43,7 +43,8 @@ bool Painter::tintsExactly(const rt::DisplayObject& o, const rt::ColorTransform&
 }
 
 // Whether drawing `o` costs more than laying a picture of it over the frame: gradients, bitmaps, outlines,
-// morphs, groups and many paths do; plain fills and text do not.
+// morphs, groups, many paths and text fields placed to fractions of a pixel (filled as glyph outlines) do;
+// plain fills and text fitted to whole pixels (laid from kept glyph pictures) do not.
 bool Painter::worthAPicture(const rt::DisplayObject& o) {
     const rt::PlaceProps& p = o.props();
     if (!p.filters.empty() || p.cacheAsBitmap || !p.colorTransform.isIdentity()) return true;
@@ -58,6 +59,10 @@ bool Painter::worthAPicture(const rt::DisplayObject& o) {
         if (!g.strokes.empty() || g.paths.size() > kManyPaths) return true;
         return std::any_of(g.fills.begin(), g.fills.end(),
                            [](const rt::Fill& f) { return f.kind != rt::Fill::Kind::Solid; });
+    }
+    if (const auto* field = dynamic_cast<const rt::TextField*>(&o)) {
+        const rt::TextFieldDef* def = field->fieldDefinition();
+        return def && def->gridFit == rt::GridFit::Subpixel && !field->text().empty();
     }
     if (const auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
         for (const rt::DisplayObject* child : button->visibleChildren())

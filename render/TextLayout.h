@@ -13,6 +13,18 @@
 
 namespace render {
 
+// The outlines of a run's glyphs one after another, each with the box of its ink in the text's points,
+// so that a glyph that cannot show is left out.
+struct GlyphOutlines {
+    struct Glyph {
+        int first = 0;  // its elements in `path`
+        int count = 0;
+        rt::Rect ink;
+    };
+    std::vector<cairo_path_data_t> path;
+    std::vector<Glyph> glyphs;
+};
+
 // Glyphs of one face, size and colour.
 struct GlyphRun {
     cairo_font_face_t* face = nullptr;
@@ -22,7 +34,7 @@ struct GlyphRun {
     // The glyphs' outlines in the text's points, kept from the last time the run was drawn sub-pixel
     // (making them is most of the drawing's cost) with the device scale they were made at: the font
     // engine rounds outlines to a 64th of a device pixel, so another scale makes them again.
-    mutable std::shared_ptr<cairo_path_t> outline;
+    mutable std::shared_ptr<const GlyphOutlines> outlines;
     mutable cairo_matrix_t outlineScale{};
 };
 

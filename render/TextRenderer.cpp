@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "render/CairoUtil.h"
@@ -31,9 +32,9 @@ cairo_matrix_t linearPart(cairo_t* cr) {
 }
 
 // The outline of every glyph of a run, as `cr` would make it but free of its clip and its surface's
-// edges: cairo leaves out glyphs that lie well outside those, and the outline is kept for later frames,
-// which may show the glyphs it would lack.
-std::shared_ptr<cairo_path_t> wholeOutline(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
+// edges: cairo leaves out glyphs that lie well outside those, and the outlines are kept for later frames,
+// which may show the glyphs they would lack. Null when cairo cannot make them.
+std::shared_ptr<const GlyphOutlines> outlinesOf(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
     SurfacePtr unbounded(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
     ContextPtr outside(cairo_create(unbounded.get()));
     cairo_matrix_t m;
@@ -46,8 +47,57 @@ std::shared_ptr<cairo_path_t> wholeOutline(cairo_t* cr, const std::vector<cairo_
         cairo_font_options_create(), cairo_font_options_destroy);
     cairo_get_font_options(cr, options.get());
     cairo_set_font_options(outside.get(), options.get());
-    cairo_glyph_path(outside.get(), glyphs.data(), int(glyphs.size()));
-    return {cairo_copy_path(outside.get()), cairo_path_destroy};
+
+    auto outlines = std::make_shared<GlyphOutlines>();
+    for (const cairo_glyph_t& glyph : glyphs) {
+        cairo_new_path(outside.get());
+        cairo_glyph_path(outside.get(), &glyph, 1);
+        std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)> path(cairo_copy_path(outside.get()),
+                                                                          cairo_path_destroy);
+        if (path->status != CAIRO_STATUS_SUCCESS) return nullptr;
+        GlyphOutlines::Glyph g{int(outlines->path.size()), path->num_data, {}};
+        std::optional<rt::Rect> ink;
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            for (int p = 1; p < path->data[i].header.length; ++p) {
+                const cairo_path_data_t& point = path->data[i + p];
+                ink = rt::unite(ink, rt::Rect{point.point.x, point.point.y, point.point.x, point.point.y});
+            }
+        }
+        if (!ink) continue;  // a space
+        g.ink = *ink;
+        outlines->path.insert(outlines->path.end(), path->data, path->data + path->num_data);
+        outlines->glyphs.push_back(g);
+    }
+    return outlines;
+}
+
+// Whether a glyph inked over `ink` (in user space) can change a pixel of `visible` (device pixels).
+bool canShow(const cairo_matrix_t& toDevice, const rt::Rect& ink, const PixelRect& visible) {
+    DeviceBox box;
+    box.add(ink, toDevice);
+    return !intersect(grow(box.pixels(), 1, 1), visible).empty();
+}
+
+// Adds the outlines of the glyphs that can show in `visible` (all, without it) to the current path.
+void appendOutlines(cairo_t* cr, const GlyphOutlines& outlines, const std::optional<PixelRect>& visible) {
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    auto shows = [&](const GlyphOutlines::Glyph& g) { return !visible || canShow(toDevice, g.ink, *visible); };
+    const auto& glyphs = outlines.glyphs;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        if (!shows(glyphs[i])) {
+            ++i;
+            continue;
+        }
+        // A run of neighbours that show goes in as one piece.
+        std::size_t end = i + 1;
+        while (end < glyphs.size() && shows(glyphs[end])) ++end;
+        const int count = glyphs[end - 1].first + glyphs[end - 1].count - glyphs[i].first;
+        cairo_path_t piece{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(&outlines.path[glyphs[i].first]),
+                           count};
+        cairo_append_path(cr, &piece);
+        i = end;
+    }
 }
 
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
@@ -57,7 +107,7 @@ bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
 }  // namespace
 
 void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& fonts, rt::GridFit fit,
-                    const rt::ColorTransform& ct) {
+                    const rt::ColorTransform& ct, const std::optional<PixelRect>& visible) {
     cairo_set_font_options(cr, fonts.drawOptions(fit));
     for (const GlyphRun& run : layout) {
         if (run.glyphs.empty()) continue;
@@ -74,18 +124,14 @@ void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& font
             // fractions of a pixel where the layout put them.
             cairo_new_path(cr);
             const cairo_matrix_t scale = linearPart(cr);
-            if (run.outline && sameMatrix(run.outlineScale, scale)) {
-                cairo_append_path(cr, run.outline.get());
+            if (!run.outlines || !sameMatrix(run.outlineScale, scale)) {
+                run.outlines = outlinesOf(cr, run.glyphs);
+                run.outlineScale = scale;
+            }
+            if (run.outlines) {
+                appendOutlines(cr, *run.outlines, visible);
             } else {
-                std::shared_ptr<cairo_path_t> copy = wholeOutline(cr, run.glyphs);
-                run.outline.reset();
-                if (copy->status == CAIRO_STATUS_SUCCESS) {
-                    cairo_append_path(cr, copy.get());
-                    run.outline = std::move(copy);
-                    run.outlineScale = scale;
-                } else {
-                    cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
-                }
+                cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
             }
             cairo_fill(cr);
         }
@@ -94,7 +140,7 @@ void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& font
 
 void TextRenderer::drawField(cairo_t* cr, const rt::TextFieldDef& field, const std::string& text,
                              const rt::MovieDef& movie, const cairo_matrix_t& toDevice,
-                             const rt::ColorTransform& ct) {
+                             const rt::ColorTransform& ct, const PixelRect& visible) {
     if (text.empty()) return;
     auto key = std::make_pair(&field, text);
     auto it = fields_.find(key);
@@ -107,18 +153,19 @@ void TextRenderer::drawField(cairo_t* cr, const rt::TextFieldDef& field, const s
     const rt::Rect& box = field.bounds;
     cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
     cairo_clip(cr);
-    showTextLayout(cr, it->second.layout, fonts_, field.gridFit, ct);
+    showTextLayout(cr, it->second.layout, fonts_, field.gridFit, ct, visible);
     cairo_restore(cr);
 }
 
 void TextRenderer::drawStatic(cairo_t* cr, const rt::StaticTextDef& text, const rt::MovieDef& movie,
-                              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct) {
+                              const cairo_matrix_t& toDevice, const rt::ColorTransform& ct,
+                              const PixelRect& visible) {
     auto it = statics_.find(&text);
     if (it == statics_.end()) it = statics_.emplace(&text, layoutStatic(text, movie, fonts_)).first;
     cairo_save(cr);
     cairo_matrix_t m = compose(toDevice, toCairo(text.matrix));
     cairo_set_matrix(cr, &m);
-    showTextLayout(cr, it->second, fonts_, rt::GridFit::Subpixel, ct);
+    showTextLayout(cr, it->second, fonts_, rt::GridFit::Subpixel, ct, visible);
     cairo_restore(cr);
 }
 
@@ -140,7 +187,7 @@ void TextRenderer::warmGlyphs(const rt::MovieDef& movie, const rt::TextFormat& f
     one.front().size = format.size;
     for (char32_t c : decodeUtf8(text)) {
         one.front().glyphs = {{font.glyph(c).index, format.size * 0.5, format.size * 1.2}};
-        showTextLayout(cr.get(), one, fonts_, fit, rt::ColorTransform{});
+        showTextLayout(cr.get(), one, fonts_, fit, rt::ColorTransform{}, std::nullopt);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,18 +17,21 @@
 namespace render {
 
 // Shows a laid-out text under the current matrix, without a clip, as a field of the given grid fit
-// is drawn (static texts are drawn sub-pixel).
+// is drawn (static texts are drawn sub-pixel). Glyph outlines wholly outside `visible` (the device
+// pixels the drawing can change) are left out: a long line scrolling through a narrow mask fills
+// only the glyphs that show.
 void showTextLayout(cairo_t* cr, const TextLayout& layout, const FontCache& fonts, rt::GridFit fit,
-                    const rt::ColorTransform& ct);
+                    const rt::ColorTransform& ct, const std::optional<PixelRect>& visible);
 
 class TextRenderer {
 public:
     // `toDevice` maps the text's own points to the device; the colour transform tints the glyphs.
-    // A field shows nothing outside its box.
+    // A field shows nothing outside its box. `visible` is the device pixels the drawing can change.
     void drawField(cairo_t* cr, const rt::TextFieldDef& field, const std::string& text,
-                   const rt::MovieDef& movie, const cairo_matrix_t& toDevice, const rt::ColorTransform& ct);
+                   const rt::MovieDef& movie, const cairo_matrix_t& toDevice, const rt::ColorTransform& ct,
+                   const PixelRect& visible);
     void drawStatic(cairo_t* cr, const rt::StaticTextDef& text, const rt::MovieDef& movie,
-                    const cairo_matrix_t& toDevice, const rt::ColorTransform& ct);
+                    const cairo_matrix_t& toDevice, const rt::ColorTransform& ct, const PixelRect& visible);
 
     // Has the glyphs of `text` in `format` drawn once at `scale` device pixels to the point, so that
     // cairo keeps them ready for the first frame that shows them.

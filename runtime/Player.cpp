@@ -29,6 +29,17 @@ void collect(DisplayObject& object, std::vector<Watched>& out) {
         for (const auto& child : container->children()) collect(*child, out);
 }
 
+// Whether a tick would move a timeline in `object`'s part of the display list (see advanceFrame).
+bool anyTimelinePlays(const DisplayObject& object) {
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
+    if (!container) return false;
+    if (const auto* clip = dynamic_cast<const MovieClip*>(container); clip && clip->isPlaying() && clip->totalFrames() > 1)
+        return true;
+    for (const auto& child : container->children())
+        if (anyTimelinePlays(*child)) return true;
+    return false;
+}
+
 SimpleButton* findButton(const DisplayObjectContainer& container, Point at) {
     const auto& children = container.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -225,10 +236,13 @@ bool Player::advanceFrames(int count) {
     return true;
 }
 
-std::int64_t Player::msUntilNextEvent() const {
-    std::int64_t next = nextTick_;
-    if (auto timer = timers_.nextDue(frameInterval_); timer && *timer < next) next = *timer;
-    return std::max<std::int64_t>(0, next - now_);
+std::int64_t Player::msUntilNextTick() const { return std::max<std::int64_t>(0, nextTick_ - now_); }
+
+bool Player::atRest() const {
+    if (timers_.count() > 0 || !stage_) return false;
+    for (EventType type : {EventType::EnterFrame, EventType::FrameConstructed, EventType::ExitFrame})
+        if (EventDispatcher::anyListens(type)) return false;
+    return !anyTimelinePlays(*stage_);
 }
 
 // The platform we follow runs a tick as: timelines advance and apply their tags; "enterFrame"; due

@@ -70,8 +70,12 @@ public:
     // Moves the clock to the next `count` frame ticks; false, with nothing changed, when the clock
     // would pass its end.
     bool advanceFrames(int count);
-    // Milliseconds until the next tick or due between-frame timer (0 when one is due now).
-    std::int64_t msUntilNextEvent() const;
+    // Milliseconds until the next frame tick (0 when it is due now).
+    std::int64_t msUntilNextTick() const;
+    // Whether the ticks to come can change nothing: no timeline on the stage plays, no timer runs
+    // and nothing listens for a tick's events. Until pointer input or a call from outside, what is
+    // shown then stays as it is.
+    bool atRest() const;
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool paused() const { return paused_; }

@@ -86,7 +86,8 @@ protected:
                 schedule.drawn(player.ticks(), player.stage().changeCount());
                 pictures.push_back(wall);
             }
-            wall += std::max<std::int64_t>(1, clock.sleepAt(wall, player).value());
+            wall += std::max<std::int64_t>(
+                1, clock.sleepAt(wall, player, schedule.shows(player.stage().changeCount())).value());
         }
         return pictures;
     }

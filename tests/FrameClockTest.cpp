@@ -27,7 +27,7 @@ protected:
             ASSERT_LT(guard, 100000) << "the loop never got to the tick";
             clock.advanceTo(wall, player());
             if (player().ticks() >= until) return;
-            std::optional<std::int64_t> sleep = clock.sleepAt(wall, player());
+            std::optional<std::int64_t> sleep = clock.sleepAt(wall, player(), true);
             ASSERT_TRUE(sleep.has_value());
             wakeups.push_back(wall + *sleep);
             wall += *sleep + late;
@@ -64,12 +64,25 @@ TEST_F(FrameClockTest, ATenMillisecondTimerFiresAboutFourTimesPerFrame) {
     for (int n : firingsPerFrame(0, 24 * 42)) EXPECT_TRUE(n == 4 || n == 5) << n;
 }
 
-TEST_F(FrameClockTest, TheShellWakesForTimersBetweenFramesAndForTicksOnly) {
+TEST_F(FrameClockTest, TheShellWakesAtFrameTicksOnlyAndTimersKeepTheirTimes) {
     std::int64_t wall = 0;
     FrameClock clock(wall);
     runShellLoop(clock, wall, 2);
-    // Woken at each firing and each tick, never in between: no busy waiting.
-    EXPECT_EQ(wakeups, (std::vector<std::int64_t>{10, 20, 30, 40, 42, 50, 60, 70, 80, 84}));
+    // What the timer changes is shown at the next tick: no wake-up for it in between, and no busy
+    // waiting, yet each firing runs at its own time on the player's clock.
+    EXPECT_EQ(wakeups, (std::vector<std::int64_t>{42, 84}));
+    EXPECT_EQ(firings, (std::vector<std::int64_t>{10, 20, 30, 40, 50, 60, 70, 80}));
+}
+
+TEST_F(FrameClockTest, InputBetweenTicksComesAfterTheTimersDueBeforeIt) {
+    FrameClock clock(0);
+    clock.advanceTo(0, player());
+    ASSERT_EQ(clock.sleepAt(0, player(), true), 42);
+    // A click wakes the shell at 25, which brings the player up to it before handing the click over.
+    clock.advanceTo(25, player());
+    EXPECT_EQ(firings, (std::vector<std::int64_t>{10, 20}));
+    EXPECT_EQ(player().ticks(), 0u);
+    EXPECT_EQ(clock.sleepAt(25, player(), true), 17);
 }
 
 TEST_F(FrameClockTest, WakingLateKeepsTheTimersRhythm) {
@@ -85,9 +98,9 @@ TEST_F(FrameClockTest, WakingLateKeepsTheTimersRhythm) {
 TEST_F(FrameClockTest, TimeSpentDrawingIsTakenOffTheSleep) {
     FrameClock clock(0);
     clock.advanceTo(0, player());
-    EXPECT_EQ(clock.sleepAt(0, player()), 10);
-    EXPECT_EQ(clock.sleepAt(4, player()), 6);
-    EXPECT_EQ(clock.sleepAt(25, player()), 0);
+    EXPECT_EQ(clock.sleepAt(0, player(), true), 42);
+    EXPECT_EQ(clock.sleepAt(4, player(), true), 38);
+    EXPECT_EQ(clock.sleepAt(50, player(), true), 0);
 }
 
 TEST_F(FrameClockTest, WhilePausedNothingRunsAndTheShellSleepsUntilAnEvent) {
@@ -103,7 +116,7 @@ TEST_F(FrameClockTest, WhilePausedNothingRunsAndTheShellSleepsUntilAnEvent) {
     EXPECT_TRUE(player().paused());
     for (std::int64_t later = wall; later <= wall + 60000; later += 1000) {
         clock.advanceTo(later, player());
-        EXPECT_FALSE(clock.sleepAt(later, player()).has_value());
+        EXPECT_FALSE(clock.sleepAt(later, player(), true).has_value());
     }
     EXPECT_EQ(player().ticks(), ticks);
     EXPECT_EQ(firings.size(), fired);
@@ -159,6 +172,33 @@ TEST_F(FrameClockTest, AWallClockGoingBackIsNotTakenForAStepForward) {
     EXPECT_EQ(player().now(), playerTime);
     clock.advanceTo(1110, player());
     EXPECT_EQ(player().now(), playerTime + 10);
+}
+
+// A player at rest: nothing plays, no timer runs, nobody listens to the ticks.
+TEST(FrameClockAtRest, TheShellSleepsUntilAnEventOnceThePictureIsShown) {
+    testing_support::MovieBuilder b;
+    b.root(1);
+    testing_support::TestPlayer game(b.build());
+    rt::Player& player = game.player;
+    player.start();
+    ASSERT_TRUE(player.atRest());
+    FrameClock clock(0);
+    clock.advanceTo(0, player);
+    // The last change still waits for its tick to be drawn.
+    EXPECT_EQ(clock.sleepAt(0, player, false), 42);
+    EXPECT_FALSE(clock.sleepAt(0, player, true).has_value());
+
+    // Woken after a minute by a click: the clock moves on as after any stall, the ticks change nothing.
+    clock.advanceTo(60000, player);
+    EXPECT_EQ(player.now(), FrameClock::kMaxStepMs);
+    EXPECT_FALSE(clock.sleepAt(60000, player, true).has_value());
+
+    // A timer started by the click brings the ticks back.
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+    const int id = player.setInterval(rt::Listener{{life.get(), nullptr}, [] {}, life}, 100);
+    EXPECT_EQ(clock.sleepAt(60000, player, true), player.msUntilNextTick());
+    player.clearInterval(rt::Value(id));
+    EXPECT_FALSE(clock.sleepAt(60000, player, true).has_value());
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST_F(NavigationTest, TheIntroPlaysOnceAndTheStartScreenHolds) {
     EXPECT_FALSE(root().tirar);
     EXPECT_FALSE(root().caja_puntos);
     EXPECT_TRUE(root().hatirado.isUndefined());
+    // Nothing moves until "Jugar" is pressed: the window can sleep until then.
+    EXPECT_TRUE(player_->atRest());
 }
 
 TEST_F(NavigationTest, TheIntroSoundsStartOnFramesSixAndSeventySeven) {
@@ -136,6 +138,7 @@ TEST_F(NavigationTest, JugarShowsThePlayScreenAtOnceAndItHolds) {
     EXPECT_EQ(root().iconoangulo->typeName(), "S_52");
     player_->advanceFrames(24);
     EXPECT_EQ(root().currentFrame(), 302);
+    EXPECT_FALSE(player_->atRest()) << "the gauges run";
 }
 
 TEST_F(NavigationTest, TheFinalScreenShowsTheScoreInItsOwnFieldAndNuevoJuegoReturnsToTheStart) {

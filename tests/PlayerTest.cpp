@@ -257,6 +257,46 @@ TEST_F(PlayerTest, TheTickHearsListenersOnAnyObjectUntilTheLastOneGoes) {
     EXPECT_FALSE(rt::EventDispatcher::anyListens(rt::EventType::FrameConstructed));
 }
 
+// At rest, the window sleeps until the player does something: every way a tick can change what is
+// shown must keep the player from it.
+TEST(PlayerAtRest, OnlyWhileNoTickCanChangeWhatIsShown) {
+    MovieBuilder b;
+    rt::TimelineDef& main = b.root(2);
+    b.sprite(30, 3);
+    b.sprite(31, 1);
+    MovieBuilder::place(main, 1, 1, 31, "single");
+    MovieBuilder::place(main, 1, 2, 30, "spinner");
+    TestPlayer p(b.build());
+    p.player.start();
+    rt::MovieClip& root = *p.player.root();
+    auto& spinner = dynamic_cast<rt::MovieClip&>(*root.childByName("spinner"));
+    auto& single = dynamic_cast<rt::MovieClip&>(*root.childByName("single"));
+
+    EXPECT_FALSE(p.player.atRest()) << "the main timeline plays";
+    root.stop();
+    EXPECT_FALSE(p.player.atRest()) << "a child's timeline plays";
+    spinner.stop();
+    ASSERT_TRUE(single.isPlaying());
+    EXPECT_TRUE(p.player.atRest()) << "a timeline of one frame has nowhere to go";
+
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+    const int timer = p.player.setInterval(rt::Listener{{life.get(), nullptr}, [] {}, life}, 1000);
+    EXPECT_FALSE(p.player.atRest()) << "a timer runs";
+    p.player.clearInterval(timer);
+    EXPECT_TRUE(p.player.atRest());
+
+    for (rt::EventType type : {rt::EventType::EnterFrame, rt::EventType::FrameConstructed, rt::EventType::ExitFrame}) {
+        const rt::Listener listener{{life.get(), "tick"}, [] {}, life};
+        single.addEventListener(type, listener);
+        EXPECT_FALSE(p.player.atRest()) << "something listens to a tick's event";
+        single.removeEventListener(type, listener.key);
+        EXPECT_TRUE(p.player.atRest());
+    }
+
+    spinner.play();
+    EXPECT_FALSE(p.player.atRest());
+}
+
 TEST_F(PlayerTest, PressingAButtonSendsMouseDownAndReleasingOverItClick) {
     auto p = start();
     ScriptedClip& r = root(*p);

@@ -78,7 +78,7 @@ std::string sidesLeft(const render::TextLayout& layout, const render::FontCache&
     cairo_translate(cr.get(), margin - box.xMin, margin - box.yMin);
     const cairo_matrix_t glyphsToBox = render::toCairo(textMatrix);
     cairo_transform(cr.get(), &glyphsToBox);
-    render::showTextLayout(cr.get(), layout, fonts, fit, rt::ColorTransform{});
+    render::showTextLayout(cr.get(), layout, fonts, fit, rt::ColorTransform{}, std::nullopt);
     const InkPixels ink = inkPixels(surface.get());
     if (!ink.any()) return "no ink at all";
 
