@@ -14,8 +14,10 @@ namespace render {
 
 namespace {
 
-// A resampled copy that has not been drawn for this many frames (ten seconds of play) is let go.
+// A resampled copy that has not been drawn for this many frames is let go: ten seconds of play while
+// its bitmap is on the stage, a second once it is not.
 constexpr std::uint64_t kKeepScaledFrames = 240;
+constexpr std::uint64_t kKeepOffStageFrames = 24;
 
 constexpr std::string_view kRecipePrefix = "procedural:";
 
@@ -244,10 +246,12 @@ PatternPtr BitmapCache::pattern(const rt::BitmapDef& bitmap, const cairo_matrix_
     return p;
 }
 
-void BitmapCache::endFrame() {
+void BitmapCache::endFrame(const std::unordered_set<const rt::BitmapDef*>& onStage) {
     ++frame_;
-    std::erase_if(scaled_,
-                  [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepScaledFrames; });
+    std::erase_if(scaled_, [&](const auto& entry) {
+        const bool shown = onStage.contains(std::get<0>(entry.first));
+        return frame_ - entry.second.lastUsed > (shown ? kKeepScaledFrames : kKeepOffStageFrames);
+    });
 }
 
 void BitmapCache::clear() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_set>
 
 #include "render/CairoUtil.h"
 #include "runtime/Definitions.h"
@@ -39,8 +40,10 @@ public:
     static std::optional<PixelRect> wholePixels(const rt::BitmapDef& bitmap,
                                                 const cairo_matrix_t& pixelToDevice);
 
-    // Counts a drawn frame and lets go of resampled copies that have not been drawn for a while.
-    void endFrame();
+    // Counts a drawn frame and lets go of resampled copies that have not been drawn for a while: a
+    // second for a bitmap nothing on the stage shows any more (the intro's page, once play begins),
+    // ten seconds for one still on it (the stadium, drawn once into a backdrop and then left alone).
+    void endFrame(const std::unordered_set<const rt::BitmapDef*>& onStage);
     void clear();
 
     // The decoded or drawn picture at its own size (exposed for tests and the placeholder's look).

@@ -2,11 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "runtime/SimpleButton.h"
 #include "runtime/TextField.h"
 
 namespace render {
+
+namespace {
+
+void addBitmapFills(const rt::ShapeGraphics& g, const rt::MovieDef& movie,
+                    std::unordered_set<const rt::BitmapDef*>& out) {
+    for (const rt::Fill& fill : g.fills)
+        if (fill.kind == rt::Fill::Kind::Bitmap)
+            if (const auto* bitmap = movie.findAs<rt::BitmapDef>(fill.bitmap)) out.insert(bitmap);
+}
+
+// Every bitmap that `o` and what it holds can show, whichever state a button is in and whether or
+// not it is visible now.
+void addBitmapsOf(const rt::DisplayObject& o, const rt::MovieDef& movie, std::unordered_set<const rt::BitmapDef*>& out) {
+    if (const auto* graphic = dynamic_cast<const rt::Graphic*>(&o)) {
+        const rt::CharacterDef* def = graphic->definition();
+        if (!def) return;
+        switch (def->kind()) {
+            case rt::CharacterKind::Bitmap: out.insert(static_cast<const rt::BitmapDef*>(def)); break;
+            case rt::CharacterKind::Shape: addBitmapFills(static_cast<const rt::ShapeDef*>(def)->graphics, movie, out); break;
+            case rt::CharacterKind::MorphShape:
+                addBitmapFills(static_cast<const rt::MorphShapeDef*>(def)->start, movie, out);
+                addBitmapFills(static_cast<const rt::MorphShapeDef*>(def)->end, movie, out);
+                break;
+            default: break;
+        }
+    } else if (const auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
+        for (const auto& child : button->stateChildren()) addBitmapsOf(*child.object, movie, out);
+    } else if (const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+        for (const auto& child : container->children()) addBitmapsOf(*child, movie, out);
+    }
+}
+
+}  // namespace
 
 const std::vector<PixelRect>* Painter::draw(const rt::Stage& stage, const rt::MovieDef& movie, cairo_t* cr,
                                             double scale, ChangedArea* changes) {
@@ -253,7 +287,9 @@ void Painter::endFrame() {
     caches_.endFrame();
     shapes_.endFrame();
     texts_.endFrame();
-    bitmaps_.endFrame();
+    onStage_.clear();
+    if (stage_ && movie_) addBitmapsOf(*stage_, *movie_, onStage_);
+    bitmaps_.endFrame(onStage_);
     frameOutlines_.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "render/BitmapCache.h"
@@ -71,6 +72,7 @@ private:
     double scale_ = 1;
 
     BitmapCache bitmaps_;
+    std::unordered_set<const rt::BitmapDef*> onStage_;  // the bitmaps the stage can show, kept for its memory
     ShapeRenderer shapes_{bitmaps_};
     TextRenderer texts_;
     FrameCaches caches_;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "render/BitmapCache.h"
@@ -222,6 +223,36 @@ TEST(Pictures, BitmapCacheClearedDrawsRecipesAgain) {
     cairo_surface_t* shown = nullptr;
     ASSERT_EQ(cairo_pattern_get_surface(again.get(), &shown), CAIRO_STATUS_SUCCESS);
     EXPECT_GE(at(shown, 10, 10).darkest(), 0xe0) << "the page drawn again after the clear";
+}
+
+// A copy not drawn for a while is let go: within a second once nothing on the stage shows its bitmap
+// (the intro's page after the intro), after ten seconds while something still does (the stadium, drawn
+// into a backdrop and then left alone).
+TEST(Pictures, BitmapCacheLetsGoOfCopiesTheStageNoLongerShowsSooner) {
+    const rt::BitmapDef cog = bitmapFor("cog", 64, 64);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 2, 2);
+    struct Case {
+        bool onStage;
+        int framesAway;
+        bool kept;
+    };
+    for (const Case c : {Case{false, 20, true}, Case{false, 30, false}, Case{true, 30, true}, Case{true, 250, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.onStage ? "on the stage, " : "off the stage, ") << c.framesAway);
+        render::BitmapCache cache;
+        // The copy drawn, held here so that a new one cannot come at the same address.
+        auto copyShown = [&] {
+            render::PatternPtr p = cache.pattern(cog, m, true, false);
+            cairo_surface_t* s = nullptr;
+            EXPECT_EQ(cairo_pattern_get_surface(p.get(), &s), CAIRO_STATUS_SUCCESS);
+            return render::SurfacePtr(cairo_surface_reference(s));
+        };
+        const render::SurfacePtr first = copyShown();
+        std::unordered_set<const rt::BitmapDef*> stage;
+        if (c.onStage) stage.insert(&cog);
+        for (int frame = 0; frame < c.framesAway; ++frame) cache.endFrame(stage);
+        EXPECT_EQ(copyShown().get() == first.get(), c.kept);
+    }
 }
 
 // What `cache` paints of `bitmap` through `m` within `visible` of a width × height device, on clear.
