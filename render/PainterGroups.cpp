@@ -175,7 +175,7 @@ void Painter::composite(cairo_surface_t* surface, const PixelRect& at, const rt:
         cairo_fill(t.cr);
     } else {
         cairo_clip(t.cr);
-        cairo_paint_with_alpha(t.cr, alpha);
+        paintWithAlpha(t.cr, alpha);
     }
     cairo_restore(t.cr);
 }
