@@ -50,12 +50,19 @@ __attribute__((target("avx2"))) void blendRowWide(const std::uint32_t* src, std:
     const __m256i zero = _mm256_setzero_si256();
     const __m256i mask16 = _mm256_set1_epi16(mask);
     const __m256i full = _mm256_set1_epi16(0xff);
-    const __m256i alphaBits = _mm256_set1_epi32(opaque ? int(0xff000000u) : 0);
+    const __m256i opaqueBits = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i alphaBits = opaque ? opaqueBits : zero;
+    const bool wholeMask = mask == 255;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s =
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), alphaBits);
         if (_mm256_testz_si256(s, s)) continue;
+        // Laid over whole (mask 255), opaque pixels replace what is under them: s·255/255 is s.
+        if (wholeMask && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, opaqueBits), opaqueBits)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         __m256i halves[2];
         for (int h = 0; h < 2; ++h) {
@@ -112,14 +119,15 @@ bool wideBlendAvailable() { return wideBlend(); }
 
 // Done here when cairo's blend would land on pixman's constant-mask OVER of a picture at whole pixels.
 bool blendAtWholePixels(cairo_t* cr, double alpha) {
-    if (!wideBlend() || !(alpha > 0 && alpha < 1) || cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
+    if (!wideBlend() || !(alpha > 0) || cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
         cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
     cairo_pattern_t* source = cairo_get_source(cr);
     cairo_surface_t* picture = nullptr;
     if (cairo_pattern_get_surface(source, &picture) != CAIRO_STATUS_SUCCESS || !plainImage(picture)) return false;
     const cairo_format_t format = cairo_image_surface_get_format(picture);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    // Laid over whole, a picture without alpha is copied, which pixman does as fast as memory allows.
+    if (format != CAIRO_FORMAT_ARGB32 && !(format == CAIRO_FORMAT_RGB24 && alpha < 1)) return false;
     double px, py;
     cairo_surface_get_device_offset(picture, &px, &py);
     cairo_matrix_t m;  // device to picture

@@ -17,8 +17,8 @@ namespace {
 
 using render::SurfacePtr;
 
-// Premultiplied pixels: clear, opaque, half covered and anything between, with runs of clear ones so
-// that whole blocks are skipped.
+// Premultiplied pixels: clear, opaque, half covered and anything between, with runs of clear and of
+// opaque ones so that whole blocks are skipped or copied.
 SurfacePtr randomPicture(cairo_format_t format, int width, int height, std::uint32_t seed) {
     SurfacePtr s(cairo_image_surface_create(format, width, height));
     std::mt19937 random(seed);
@@ -28,7 +28,8 @@ SurfacePtr randomPicture(cairo_format_t format, int width, int height, std::uint
         for (int x = 0; x < width; ++x) {
             const std::uint32_t kind = random() % 8;
             std::uint32_t a = kind == 0 ? 0 : kind < 3 ? 255 : random() % 256;
-            if (x / 16 % 5 == 1) a = 0;  // a clear run
+            if (x / 16 % 5 == 1) a = 0;    // a clear run
+            if (x / 16 % 5 == 3) a = 255;  // an opaque one
             if (format == CAIRO_FORMAT_RGB24) a = 255;
             auto channel = [&] { return a == 0 ? 0u : std::uint32_t(random() % (a + 1)); };
             const std::uint32_t r = channel(), g = channel(), b = channel();
@@ -65,7 +66,7 @@ int differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
 }
 
 const double kAlphas[] = {0.5,  0.516, 1.0 / 3, 0.03125, 0.96875, 0.0333, 0.999,
-                          0.002, 128.0 / 255, 127.5 / 255, 0.75, 1e-4};
+                          0.002, 128.0 / 255, 127.5 / 255, 0.75, 1e-4, 1.0};
 
 TEST(PaintWithAlpha, RowsBlendAsCairoBlendsThem) {
     for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
@@ -94,7 +95,8 @@ TEST(PaintWithAlpha, RowsBlendAsCairoBlendsThem) {
 }
 
 // Each case is drawn by paintWithAlpha and by cairo from the same start; `quick` says whether the blend
-// is done here (on a processor that can), so that a case meant for it cannot pass by falling back.
+// is done here (on a processor that can), so that a case meant for it cannot pass by falling back. A
+// picture without alpha laid over whole is a copy, always left to cairo.
 TEST(PaintWithAlpha, PaintsAsCairoAndTakesOnlyTheCasesItCan) {
     struct Case {
         const char* name;
@@ -148,7 +150,8 @@ TEST(PaintWithAlpha, PaintsAsCairoAndTakesOnlyTheCasesItCan) {
             SurfacePtr expected = copyOf(under.get());
             draw(expected.get(), false);
             SurfacePtr got = copyOf(under.get());
-            EXPECT_EQ(draw(got.get(), true), c.quick && render::wideBlendAvailable());
+            const bool copied = c.format == CAIRO_FORMAT_RGB24 && alpha >= 1;
+            EXPECT_EQ(draw(got.get(), true), c.quick && !copied && render::wideBlendAvailable());
             EXPECT_EQ(differingPixels(got.get(), expected.get()), 0);
         }
     }
