@@ -13,6 +13,7 @@
 
 #include "render/CairoUtil.h"
 #include "render/FilterEffects.h"
+#include "render/PaintWithAlpha.h"
 #include "render/ShapeGeometry.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Stage.h"

@@ -243,7 +243,7 @@ void Painter::drawBitmap(const rt::BitmapDef& bitmap, const cairo_matrix_t& m, c
     }
     cairo_save(t.cr);
     cairo_clip(t.cr);
-    cairo_paint_with_alpha(t.cr, alpha);
+    paintWithAlpha(t.cr, alpha);
     cairo_restore(t.cr);
 }
 

@@ -176,12 +176,8 @@ void Painter::composite(cairo_surface_t* surface, const PixelRect& at, const rt:
     cairo_set_source_surface(t.cr, surface, at.x, at.y);
     cairo_new_path(t.cr);
     cairo_rectangle(t.cr, at.x, at.y, at.width, at.height);
-    if (alpha >= 1) {
-        cairo_fill(t.cr);
-    } else {
-        cairo_clip(t.cr);
-        cairo_paint_with_alpha(t.cr, alpha);
-    }
+    cairo_clip(t.cr);
+    paintWithAlpha(t.cr, alpha);
     cairo_restore(t.cr);
 }
 

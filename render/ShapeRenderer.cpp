@@ -1,5 +1,7 @@
 #include "render/ShapeRenderer.h"
 
+#include "render/PaintWithAlpha.h"
+
 namespace render {
 
 namespace {
@@ -144,7 +146,7 @@ void ShapeRenderer::paintFill(cairo_t* cr, const PreparedShape& shape, int index
             } else {
                 cairo_save(cr);
                 cairo_clip(cr);
-                cairo_paint_with_alpha(cr, alpha);
+                paintWithAlpha(cr, alpha);
                 cairo_restore(cr);
             }
             return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/PaintWithAlpha.h"
 #include "render/cache/DrawingSignature.h"
 
 namespace render {
@@ -167,7 +168,8 @@ void StillBackdrop::drawStill(cairo_t* cr, std::size_t index, const cairo_matrix
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, p.surface.get(), p.rect.x, p.rect.y);
     cairo_rectangle(cr, p.rect.x, p.rect.y, p.rect.width, p.rect.height);
-    cairo_fill(cr);
+    cairo_clip(cr);
+    paintWithAlpha(cr, 1);
     cairo_restore(cr);
 }
 
