@@ -1,9 +1,9 @@
 #pragma once
 
 // Laying a picture over the frame, whole or at a constant opacity: kept pictures of groups and still
-// children, fades, the intro's cross-fade (two full-screen pictures a frame). pixman does it four pixels at a time and spends about 0.7 ns a pixel
-// on it; this does eight at a time where the processor can, with the very arithmetic pixman uses, so
-// the pixels are the same.
+// children, fades, the intro's cross-fade (two full-screen pictures a frame). pixman does it four
+// pixels at a time and spends about 0.7 ns a pixel on it; this does eight at a time where the
+// processor can, with the very arithmetic pixman uses, so the pixels are the same.
 
 #include <cairo.h>
 
@@ -11,10 +11,10 @@
 
 namespace render {
 
-// As cairo_paint_with_alpha(cr, alpha) with the OVER operator (alpha 1 or more: cairo_paint). The source must have been set while
-// `cr`'s matrix was the identity (its pattern matrix then maps device to picture). A picture put down
-// at whole pixels onto an ARGB32 image, within a clip of whole-pixel rectangles, is blended here;
-// anything else is left to cairo.
+// As cairo_paint_with_alpha(cr, alpha) with the OVER operator (alpha 1 or more: cairo_paint). The
+// source must have been set while `cr`'s matrix was the identity (its pattern matrix then maps device
+// to picture). A picture put down at whole pixels onto an ARGB32 image, within a clip of whole-pixel
+// rectangles, is blended here; anything else is left to cairo.
 void paintWithAlpha(cairo_t* cr, double alpha);
 
 // The quick part of paintWithAlpha: true when it blended, false (having changed nothing) when the case
