@@ -29,7 +29,8 @@ public:
     // order, ahead of the tick or of the input that wakes the shell first. None while paused, or
     // while the player is at rest and `pictureShown` (the window shows the stage as it is), when
     // only a window event can change anything.
-    std::optional<std::int64_t> sleepAt(std::int64_t wallMs, const rt::Player& player, bool pictureShown) const;
+    std::optional<std::int64_t> sleepAt(std::int64_t wallMs, const rt::Player& player,
+                                        bool pictureShown) const;
 
     // Brings the player up to `wallMs`, then stops its clock, timers and ticks. The wall time that
     // passes until `resume` is dropped, so nothing is due late in a burst on return.

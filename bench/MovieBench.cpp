@@ -142,21 +142,22 @@ void MovieUpdateBetweenKicks(benchmark::State& state) {
     game.toPlayScreen();
     render::Renderer renderer;
     Canvas canvas(scale);
-    const render::PixelBuffer picture{cairo_image_surface_get_data(canvas.surface),
-                                      cairo_image_surface_get_width(canvas.surface),
-                                      cairo_image_surface_get_height(canvas.surface),
-                                      cairo_image_surface_get_stride(canvas.surface)};
+    const render::PixelBuffer picture{
+        cairo_image_surface_get_data(canvas.surface), cairo_image_surface_get_width(canvas.surface),
+        cairo_image_surface_get_height(canvas.surface), cairo_image_surface_get_stride(canvas.surface)};
     renderer.update(game.player().stage(), sharedMovie(), picture, scale, render::Renderer::Repaint::Whole);
     for (int warm = 0; warm < 8; ++warm) {
         game.player().advanceFrames(1);
-        renderer.update(game.player().stage(), sharedMovie(), picture, scale, render::Renderer::Repaint::Changes);
+        renderer.update(game.player().stage(), sharedMovie(), picture, scale,
+                        render::Renderer::Repaint::Changes);
     }
     long faults = minorFaults();
     for (auto _ : state) {
         state.PauseTiming();
         game.player().advanceFrames(1);
         state.ResumeTiming();
-        renderer.update(game.player().stage(), sharedMovie(), picture, scale, render::Renderer::Repaint::Changes);
+        renderer.update(game.player().stage(), sharedMovie(), picture, scale,
+                        render::Renderer::Repaint::Changes);
     }
     reportCounters(state, faults);
 }

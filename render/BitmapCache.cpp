@@ -85,8 +85,8 @@ SurfacePtr partOf(SurfacePtr drawn, const PixelRect& part, bool opaque) {
     cairo_surface_t* whole = drawn.get();
     if (part == PixelRect{0, 0, cairo_image_surface_get_width(whole), cairo_image_surface_get_height(whole)})
         return opaque ? withoutAlpha(std::move(drawn)) : std::move(drawn);
-    SurfacePtr kept(
-        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, part.width, part.height));
+    SurfacePtr kept(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, part.width,
+                                               part.height));
     if (cairo_surface_status(kept.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     const PixelView all = viewOf(whole, part.right(), part.bottom());
     copyPixels({all.row(part.y) + part.x, part.width, part.height, all.stride},
@@ -115,8 +115,8 @@ cairo_surface_t* BitmapCache::source(const rt::BitmapDef& bitmap) {
     return raw;
 }
 
-const BitmapCache::Scaled& BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source, int width,
-                                               int height, bool smooth, const PixelRect& wanted) {
+const BitmapCache::Scaled& BitmapCache::scaled(const rt::BitmapDef& bitmap, cairo_surface_t* source,
+                                               int width, int height, bool smooth, const PixelRect& wanted) {
     ScaledKey key{&bitmap, width, height, smooth};
     auto it = scaled_.find(key);
     if (it != scaled_.end() && !holds(it->second.part, wanted)) {

@@ -59,7 +59,8 @@ __attribute__((target("avx2"))) void blendRowWide(const std::uint32_t* src, std:
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), alphaBits);
         if (_mm256_testz_si256(s, s)) continue;
         // Laid over whole (mask 255), opaque pixels replace what is under them: s·255/255 is s.
-        if (wholeMask && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, opaqueBits), opaqueBits)) == -1) {
+        if (wholeMask &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, opaqueBits), opaqueBits)) == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
@@ -124,7 +125,8 @@ bool blendAtWholePixels(cairo_t* cr, double alpha) {
         return false;
     cairo_pattern_t* source = cairo_get_source(cr);
     cairo_surface_t* picture = nullptr;
-    if (cairo_pattern_get_surface(source, &picture) != CAIRO_STATUS_SUCCESS || !plainImage(picture)) return false;
+    if (cairo_pattern_get_surface(source, &picture) != CAIRO_STATUS_SUCCESS || !plainImage(picture))
+        return false;
     const cairo_format_t format = cairo_image_surface_get_format(picture);
     // Laid over whole, a picture without alpha is copied, which pixman does as fast as memory allows.
     if (format != CAIRO_FORMAT_ARGB32 && !(format == CAIRO_FORMAT_RGB24 && alpha < 1)) return false;
@@ -132,7 +134,8 @@ bool blendAtWholePixels(cairo_t* cr, double alpha) {
     cairo_surface_get_device_offset(picture, &px, &py);
     cairo_matrix_t m;  // device to picture
     cairo_pattern_get_matrix(source, &m);
-    if (px != 0 || py != 0 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !whole(m.x0) || !whole(m.y0))
+    if (px != 0 || py != 0 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !whole(m.x0) ||
+        !whole(m.y0))
         return false;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (!plainImage(target) || cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return false;
@@ -144,7 +147,8 @@ bool blendAtWholePixels(cairo_t* cr, double alpha) {
 
     // In the target's pixels: what is changed, and where in the picture it comes from.
     const int dx = int(ox), dy = int(oy), sx = int(m.x0) - dx, sy = int(m.y0) - dy;
-    const PixelRect targetBox{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    const PixelRect targetBox{0, 0, cairo_image_surface_get_width(target),
+                              cairo_image_surface_get_height(target)};
     const PixelRect pictureBox{-sx, -sy, cairo_image_surface_get_width(picture),
                                cairo_image_surface_get_height(picture)};
     const bool beyondIsClear = cairo_pattern_get_extend(source) == CAIRO_EXTEND_NONE;
@@ -168,8 +172,8 @@ bool blendAtWholePixels(cairo_t* cr, double alpha) {
     const std::size_t toStride = std::size_t(cairo_image_surface_get_stride(target)) / 4;
     for (const PixelRect& r : spans) {
         for (int y = r.y; y < r.bottom(); ++y)
-            blendRow(from + std::size_t(y + sy) * fromStride + (r.x + sx), to + std::size_t(y) * toStride + r.x,
-                     r.width, mask, opaque);
+            blendRow(from + std::size_t(y + sy) * fromStride + (r.x + sx),
+                     to + std::size_t(y) * toStride + r.x, r.width, mask, opaque);
     }
     cairo_surface_mark_dirty(target);
     return true;

@@ -20,18 +20,24 @@ void addBitmapFills(const rt::ShapeGraphics& g, const rt::MovieDef& movie,
 
 // Every bitmap that `o` and what it holds can show, whichever state a button is in and whether or
 // not it is visible now.
-void addBitmapsOf(const rt::DisplayObject& o, const rt::MovieDef& movie, std::unordered_set<const rt::BitmapDef*>& out) {
+void addBitmapsOf(const rt::DisplayObject& o, const rt::MovieDef& movie,
+                  std::unordered_set<const rt::BitmapDef*>& out) {
     if (const auto* graphic = dynamic_cast<const rt::Graphic*>(&o)) {
         const rt::CharacterDef* def = graphic->definition();
         if (!def) return;
         switch (def->kind()) {
-            case rt::CharacterKind::Bitmap: out.insert(static_cast<const rt::BitmapDef*>(def)); break;
-            case rt::CharacterKind::Shape: addBitmapFills(static_cast<const rt::ShapeDef*>(def)->graphics, movie, out); break;
+            case rt::CharacterKind::Bitmap:
+                out.insert(static_cast<const rt::BitmapDef*>(def));
+                break;
+            case rt::CharacterKind::Shape:
+                addBitmapFills(static_cast<const rt::ShapeDef*>(def)->graphics, movie, out);
+                break;
             case rt::CharacterKind::MorphShape:
                 addBitmapFills(static_cast<const rt::MorphShapeDef*>(def)->start, movie, out);
                 addBitmapFills(static_cast<const rt::MorphShapeDef*>(def)->end, movie, out);
                 break;
-            default: break;
+            default:
+                break;
         }
     } else if (const auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
         for (const auto& child : button->stateChildren()) addBitmapsOf(*child.object, movie, out);

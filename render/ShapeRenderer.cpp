@@ -176,7 +176,8 @@ void ShapeRenderer::paintStroke(cairo_t* cr, const rt::Stroke& stroke, const rt:
 }
 
 void ShapeRenderer::draw(cairo_t* cr, const PreparedShape& shape, const rt::MovieDef& movie,
-                         const cairo_matrix_t& toDevice, const rt::ColorTransform& ct, const PixelRect& visible) {
+                         const cairo_matrix_t& toDevice, const rt::ColorTransform& ct,
+                         const PixelRect& visible) {
     const rt::ShapeGraphics& g = *shape.graphics;
     cairo_set_matrix(cr, &toDevice);
     for (std::size_t i = 0; i < g.paths.size(); ++i) {

@@ -82,7 +82,9 @@ bool canShow(const cairo_matrix_t& toDevice, const rt::Rect& ink, const PixelRec
 void appendOutlines(cairo_t* cr, const GlyphOutlines& outlines, const std::optional<PixelRect>& visible) {
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
-    auto shows = [&](const GlyphOutlines::Glyph& g) { return !visible || canShow(toDevice, g.ink, *visible); };
+    auto shows = [&](const GlyphOutlines::Glyph& g) {
+        return !visible || canShow(toDevice, g.ink, *visible);
+    };
     const auto& glyphs = outlines.glyphs;
     for (std::size_t i = 0; i < glyphs.size();) {
         if (!shows(glyphs[i])) {
@@ -93,8 +95,8 @@ void appendOutlines(cairo_t* cr, const GlyphOutlines& outlines, const std::optio
         std::size_t end = i + 1;
         while (end < glyphs.size() && shows(glyphs[end])) ++end;
         const int count = glyphs[end - 1].first + glyphs[end - 1].count - glyphs[i].first;
-        cairo_path_t piece{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(&outlines.path[glyphs[i].first]),
-                           count};
+        cairo_path_t piece{CAIRO_STATUS_SUCCESS,
+                           const_cast<cairo_path_data_t*>(&outlines.path[glyphs[i].first]), count};
         cairo_append_path(cr, &piece);
         i = end;
     }

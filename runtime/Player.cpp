@@ -33,7 +33,8 @@ void collect(DisplayObject& object, std::vector<Watched>& out) {
 bool anyTimelinePlays(const DisplayObject& object) {
     const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
     if (!container) return false;
-    if (const auto* clip = dynamic_cast<const MovieClip*>(container); clip && clip->isPlaying() && clip->totalFrames() > 1)
+    if (const auto* clip = dynamic_cast<const MovieClip*>(container);
+        clip && clip->isPlaying() && clip->totalFrames() > 1)
         return true;
     for (const auto& child : container->children())
         if (anyTimelinePlays(*child)) return true;

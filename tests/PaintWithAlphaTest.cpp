@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -65,8 +64,8 @@ int differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
     return differ;
 }
 
-const double kAlphas[] = {0.5,  0.516, 1.0 / 3, 0.03125, 0.96875, 0.0333, 0.999,
-                          0.002, 128.0 / 255, 127.5 / 255, 0.75, 1e-4, 1.0};
+const double kAlphas[] = {0.5,   0.516,       1.0 / 3,     0.03125, 0.96875, 0.0333, 0.999,
+                          0.002, 128.0 / 255, 127.5 / 255, 0.75,    1e-4,    1.0};
 
 TEST(PaintWithAlpha, RowsBlendAsCairoBlendsThem) {
     for (cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
@@ -85,9 +84,10 @@ TEST(PaintWithAlpha, RowsBlendAsCairoBlendsThem) {
             const int stride = cairo_image_surface_get_stride(got.get()) / 4;
             for (int y = 0; y < 5; ++y)
                 render::blendRow(
-                    reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture.get())) + y * stride,
-                    reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(got.get())) + y * stride, 83,
-                    render::maskLevel(alpha), format == CAIRO_FORMAT_RGB24);
+                    reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture.get())) +
+                        y * stride,
+                    reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(got.get())) + y * stride,
+                    83, render::maskLevel(alpha), format == CAIRO_FORMAT_RGB24);
             cairo_surface_mark_dirty(got.get());
             EXPECT_EQ(differingPixels(got.get(), expected.get()), 0);
         }
@@ -111,16 +111,51 @@ TEST(PaintWithAlpha, PaintsAsCairoAndTakesOnlyTheCasesItCan) {
     const Case cases[] = {
         {"whole picture", CAIRO_FORMAT_ARGB32, 0, 0, 0, {{0, 0, 61, 47}}, 0, CAIRO_EXTEND_NONE, true},
         {"opaque picture", CAIRO_FORMAT_RGB24, 0, 0, 0, {{0, 0, 61, 47}}, 0, CAIRO_EXTEND_NONE, true},
-        {"moved picture, two boxes", CAIRO_FORMAT_ARGB32, 7, -3, 0, {{2, 2, 20, 9}, {30, 15, 25, 30}}, 0,
-         CAIRO_EXTEND_NONE, true},
-        {"group target", CAIRO_FORMAT_ARGB32, 5, 4, -6, {{6, 0, 40, 40}}, 0, CAIRO_EXTEND_NONE, true},
-        {"clip beyond a clear edge", CAIRO_FORMAT_ARGB32, 20, 10, 0, {{0, 0, 61, 47}}, 0, CAIRO_EXTEND_NONE,
+        {"moved picture, two boxes",
+         CAIRO_FORMAT_ARGB32,
+         7,
+         -3,
+         0,
+         {{2, 2, 20, 9}, {30, 15, 25, 30}},
+         0,
+         CAIRO_EXTEND_NONE,
          true},
-        {"clip beyond a padded edge", CAIRO_FORMAT_ARGB32, 20, 10, 0, {{0, 0, 61, 47}}, 0, CAIRO_EXTEND_PAD,
+        {"group target", CAIRO_FORMAT_ARGB32, 5, 4, -6, {{6, 0, 40, 40}}, 0, CAIRO_EXTEND_NONE, true},
+        {"clip beyond a clear edge",
+         CAIRO_FORMAT_ARGB32,
+         20,
+         10,
+         0,
+         {{0, 0, 61, 47}},
+         0,
+         CAIRO_EXTEND_NONE,
+         true},
+        {"clip beyond a padded edge",
+         CAIRO_FORMAT_ARGB32,
+         20,
+         10,
+         0,
+         {{0, 0, 61, 47}},
+         0,
+         CAIRO_EXTEND_PAD,
          false},
-        {"picture between pixels", CAIRO_FORMAT_ARGB32, 0.5, 0, 0, {{0, 0, 61, 47}}, 0, CAIRO_EXTEND_NONE,
+        {"picture between pixels",
+         CAIRO_FORMAT_ARGB32,
+         0.5,
+         0,
+         0,
+         {{0, 0, 61, 47}},
+         0,
+         CAIRO_EXTEND_NONE,
          false},
-        {"clip between pixels", CAIRO_FORMAT_ARGB32, 0, 0, 0, {{3, 3, 30, 30}}, 0.25, CAIRO_EXTEND_NONE,
+        {"clip between pixels",
+         CAIRO_FORMAT_ARGB32,
+         0,
+         0,
+         0,
+         {{3, 3, 30, 30}},
+         0.25,
+         CAIRO_EXTEND_NONE,
          false},
     };
     for (const Case& c : cases) {

@@ -237,8 +237,10 @@ TEST(Pictures, BitmapCacheLetsGoOfCopiesTheStageNoLongerShowsSooner) {
         int framesAway;
         bool kept;
     };
-    for (const Case c : {Case{false, 20, true}, Case{false, 30, false}, Case{true, 30, true}, Case{true, 250, false}}) {
-        SCOPED_TRACE(testing::Message() << (c.onStage ? "on the stage, " : "off the stage, ") << c.framesAway);
+    for (const Case c :
+         {Case{false, 20, true}, Case{false, 30, false}, Case{true, 30, true}, Case{true, 250, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.onStage ? "on the stage, " : "off the stage, ") << c.framesAway);
         render::BitmapCache cache;
         // The copy drawn, held here so that a new one cannot come at the same address.
         auto copyShown = [&] {
@@ -256,8 +258,9 @@ TEST(Pictures, BitmapCacheLetsGoOfCopiesTheStageNoLongerShowsSooner) {
 }
 
 // What `cache` paints of `bitmap` through `m` within `visible` of a width × height device, on clear.
-render::SurfacePtr shownWithin(render::BitmapCache& cache, const rt::BitmapDef& bitmap, const cairo_matrix_t& m,
-                               const std::optional<rt::PixelRect>& visible, int width, int height) {
+render::SurfacePtr shownWithin(render::BitmapCache& cache, const rt::BitmapDef& bitmap,
+                               const cairo_matrix_t& m, const std::optional<rt::PixelRect>& visible,
+                               int width, int height) {
     render::SurfacePtr device(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     render::PatternPtr p = cache.pattern(bitmap, m, true, false, visible);
     if (!p) return device;
@@ -288,10 +291,22 @@ TEST(Pictures, BitmapCacheShowsAPartlyDrawnRecipeOnlyWhereItWasDrawn) {
         std::optional<rt::PixelRect> thenVisible;
     };
     const Case cases[] = {
-        {"the window grows", placedAt(-20, -30), placedAt(-20, -30), {0, 0, 60, 80}, rt::PixelRect{0, 0, 160, 240}},
-        {"the picture moves", placedAt(-20, -30), placedAt(-70, -100), {0, 0, 100, 150}, rt::PixelRect{0, 0, 100, 150}},
+        {"the window grows",
+         placedAt(-20, -30),
+         placedAt(-20, -30),
+         {0, 0, 60, 80},
+         rt::PixelRect{0, 0, 160, 240}},
+        {"the picture moves",
+         placedAt(-20, -30),
+         placedAt(-70, -100),
+         {0, 0, 100, 150},
+         rt::PixelRect{0, 0, 100, 150}},
         {"a group draws it whole", placedAt(-20, -30), placedAt(-20, -30), {0, 0, 100, 150}, std::nullopt},
-        {"seen from below", placedAt(30, 40), placedAt(30, 40), {60, 90, 200, 300}, rt::PixelRect{0, 0, 260, 390}},
+        {"seen from below",
+         placedAt(30, 40),
+         placedAt(30, 40),
+         {60, 90, 200, 300},
+         rt::PixelRect{0, 0, 260, 390}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

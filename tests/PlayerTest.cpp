@@ -285,7 +285,8 @@ TEST(PlayerAtRest, OnlyWhileNoTickCanChangeWhatIsShown) {
     p.player.clearInterval(timer);
     EXPECT_TRUE(p.player.atRest());
 
-    for (rt::EventType type : {rt::EventType::EnterFrame, rt::EventType::FrameConstructed, rt::EventType::ExitFrame}) {
+    for (rt::EventType type :
+         {rt::EventType::EnterFrame, rt::EventType::FrameConstructed, rt::EventType::ExitFrame}) {
         const rt::Listener listener{{life.get(), "tick"}, [] {}, life};
         single.addEventListener(type, listener);
         EXPECT_FALSE(p.player.atRest()) << "something listens to a tick's event";
