@@ -16,25 +16,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/Game.h"
 #include "app/ProcessMemory.h"
+#include "bench/BenchSupport.h"
 #include "content/MovieLoader.h"
 #include "render/Renderer.h"
-#include "runtime/SimpleButton.h"
 
 namespace {
-
-double peakResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
 
 class Run {
 public:
@@ -54,14 +45,7 @@ public:
             renderer_.draw(game_->player().stage(), game_->movie(), surface_, scale_);
         }
     }
-    void press(const char* name) {
-        auto* button = dynamic_cast<rt::SimpleButton*>(game_->player().root()->childByName(name));
-        if (!button) return;
-        rt::Rect box = button->concatenatedMatrix().apply(*button->localBounds());
-        rt::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
-        game_->player().pointerDown(centre);
-        game_->player().pointerUp(centre);
-    }
+    void press(const char* name) { bench_support::press(game_->player(), name); }
 
 private:
     double scale_;
@@ -75,7 +59,7 @@ private:
 int memoryRun(double scale, render::Caching caching) {
     Run run(scale, caching);
     run.frames(320);
-    const double start = peakResidentMegabytes();
+    const double start = bench_support::peakResidentMegabytes();
     run.press("jugar");
     run.frames(12);
     run.press("tirar");
@@ -95,7 +79,7 @@ int memoryRun(double scale, render::Caching caching) {
     run.frames(12);
     run.press("tirar");
     run.frames(60);
-    std::printf("%f %f\n", start, peakResidentMegabytes());
+    std::printf("%f %f\n", start, bench_support::peakResidentMegabytes());
     return 0;
 }
 

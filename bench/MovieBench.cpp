@@ -18,9 +18,9 @@
 #include <string>
 
 #include "app/Game.h"
+#include "bench/BenchSupport.h"
 #include "content/MovieLoader.h"
 #include "render/Renderer.h"
-#include "runtime/SimpleButton.h"
 
 namespace {
 
@@ -37,12 +37,6 @@ long minorFaults() {
     return usage.ru_minflt;
 }
 
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
 // The game as the executable assembles it. Loading the movie would cost more than a game, and a game
 // only reads its movie, so every game here plays the one shared movie.
 class BenchGame {
@@ -55,14 +49,7 @@ public:
     rt::Player& player() { return game_.player(); }
     rt::MovieClip& root() { return *player().root(); }
 
-    void press(const char* name) {
-        auto* button = dynamic_cast<rt::SimpleButton*>(root().childByName(name));
-        if (!button) return;
-        rt::Rect box = button->concatenatedMatrix().apply(*button->localBounds());
-        rt::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
-        player().pointerDown(centre);
-        player().pointerUp(centre);
-    }
+    void press(const char* name) { bench_support::press(player(), name); }
 
     void toPlayScreen() {
         player().advanceFrames(301);
@@ -84,7 +71,7 @@ struct Canvas {
 void reportCounters(benchmark::State& state, long faultsBefore) {
     state.counters["minflt/frame"] =
         benchmark::Counter(double(minorFaults() - faultsBefore) / double(state.iterations()));
-    state.counters["maxrssMB"] = peakResidentMegabytes();
+    state.counters["maxrssMB"] = bench_support::peakResidentMegabytes();
 }
 
 // The intro's cross-fade: every intro layer fading out over the start screen fading in. The frames
@@ -251,7 +238,7 @@ void MovieStartToFirstFrame(benchmark::State& state) {
         renderer.draw(game.player().stage(), game.movie(), canvas.surface, 2);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(canvas.surface));
     }
-    state.counters["maxrssMB"] = peakResidentMegabytes();
+    state.counters["maxrssMB"] = bench_support::peakResidentMegabytes();
 }
 BENCHMARK(MovieStartToFirstFrame)->Unit(benchmark::kMillisecond);
 

@@ -136,14 +136,12 @@ cairo_font_options_t* makeOptions(cairo_hint_style_t hints, cairo_hint_metrics_t
 
 FontCache::FontCache()
     : options_(makeOptions(CAIRO_HINT_STYLE_NONE, CAIRO_HINT_METRICS_OFF)),
-      pixelOptions_(makeOptions(CAIRO_HINT_STYLE_FULL, CAIRO_HINT_METRICS_ON)),
-      subpixelOptions_(makeOptions(CAIRO_HINT_STYLE_NONE, CAIRO_HINT_METRICS_OFF)) {}
+      pixelOptions_(makeOptions(CAIRO_HINT_STYLE_FULL, CAIRO_HINT_METRICS_ON)) {}
 
 FontCache::~FontCache() {
     clear();
     cairo_font_options_destroy(options_);
     cairo_font_options_destroy(pixelOptions_);
-    cairo_font_options_destroy(subpixelOptions_);
 }
 
 void FontCache::clear() {

@@ -49,9 +49,9 @@ public:
     // How text is measured: metrics unhinted so that layout does not depend on the scale.
     const cairo_font_options_t* options() const { return options_; }
     // How a field's glyphs are drawn: grid-fitted ones hinted fully, with hinted advances, so that
-    // stems and baselines land on whole pixels; sub-pixel ones unhinted, as their outlines are.
+    // stems and baselines land on whole pixels; sub-pixel ones unhinted, as they are measured.
     const cairo_font_options_t* drawOptions(rt::GridFit fit) const {
-        return fit == rt::GridFit::Pixel ? pixelOptions_ : subpixelOptions_;
+        return fit == rt::GridFit::Pixel ? pixelOptions_ : options_;
     }
 
     void clear();
@@ -61,7 +61,6 @@ private:
 
     cairo_font_options_t* options_;
     cairo_font_options_t* pixelOptions_;
-    cairo_font_options_t* subpixelOptions_;
     std::map<int, FontFacePtr> faces_;
     std::map<std::pair<bool, bool>, FontFacePtr> fallbacks_;
     std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<SizedFont>> sized_;

@@ -20,10 +20,6 @@ bool samePlace(const double (&a)[6], const cairo_matrix_t& m) {
     return a[0] == m.xx && a[1] == m.yx && a[2] == m.xy && a[3] == m.yy && a[4] == m.x0 && a[5] == m.y0;
 }
 
-bool sameRect(const PixelRect& a, const PixelRect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
@@ -94,7 +90,7 @@ bool StillBackdrop::refresh(Picture& p, const std::vector<std::size_t>& children
     Layers layers;
     for (std::size_t i : children) layers.push_back(current_[i]);
     p.used = true;
-    if (p.surface && samePlace(p.matrix, base) && sameRect(p.clip, clip) && p.layers == layers) return false;
+    if (p.surface && samePlace(p.matrix, base) && p.clip == clip && p.layers == layers) return false;
     p.layers = std::move(layers);
     const double m[6] = {base.xx, base.yx, base.xy, base.yy, base.x0, base.y0};
     std::copy(std::begin(m), std::end(m), p.matrix);
