@@ -23,6 +23,10 @@ public:
     // The stage as it was at `tick` with `change` is on the screen.
     void drawn(std::uint64_t tick, std::uint64_t change);
 
+    // The picture on the screen is out of date whatever the stage says (the window was resized, the
+    // graphics device lost its textures): the next check draws.
+    void forget() { drawnTick_.reset(); }
+
     // Whether the picture on the screen is of the stage at change count `change`.
     bool shows(std::uint64_t change) const { return drawnTick_ && drawnChange_ == change; }
 

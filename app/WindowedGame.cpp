@@ -66,7 +66,6 @@ private:
     DrawSchedule schedule_;
 
     bool quit_ = false;
-    bool mustRender_ = true;   // the picture is out of date whatever the stage says
     bool mustPresent_ = true;  // what was painted is not on the screen yet
     bool presentWhole_ = true; // the window needs all of its pixels again (exposed, shown, resized)
 };
@@ -90,7 +89,7 @@ int Shell::run() {
         }
         // Sleeps until the next tick or a window event; while paused, or at rest with the picture
         // shown, until an event only.
-        const bool shown = !mustRender_ && schedule_.shows(player().stage().changeCount());
+        const bool shown = schedule_.shows(player().stage().changeCount());
         const std::optional<std::int64_t> sleep = clock_.sleepAt(now(), player(), shown);
         SDL_Event event;
         const bool woken =
@@ -145,7 +144,7 @@ void Shell::handle(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             window_.repaintWhole();
-            mustRender_ = true;
+            schedule_.forget();
             break;
         default:
             break;
@@ -255,7 +254,7 @@ void Shell::relayout() {
     if (fresh == letterbox_) return;
     const DrawnPicture before = drawn();
     letterbox_ = fresh;
-    mustRender_ = true;
+    schedule_.forget();
     window_.repaintWhole();
     // Pictures kept for a larger window are of no more use: their memory goes back now.
     const DrawnPicture after = drawn();
@@ -276,7 +275,7 @@ DrawnPicture Shell::drawn() const {
 void Shell::drawIfNeeded() {
     const std::uint64_t change = player().stage().changeCount();
     const std::uint64_t tick = player().ticks();
-    if (schedule_.shouldDraw(tick, change) || mustRender_) {
+    if (schedule_.shouldDraw(tick, change)) {
         const DrawnPicture size = drawn();
         const double scale = size.scale;
         const bool painted = window_.paint(
@@ -288,7 +287,6 @@ void Shell::drawIfNeeded() {
         // Minimised windows have no picture; the next frame with a change, or the restore, draws again.
         if (painted) {
             schedule_.drawn(tick, change);
-            mustRender_ = false;
             mustPresent_ = true;
         }
     }

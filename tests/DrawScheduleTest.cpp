@@ -70,6 +70,19 @@ TEST(DrawSchedule, APictureThatCouldNotBeDrawnIsStillDue) {
     EXPECT_FALSE(schedule.shouldDraw(6, 11));
 }
 
+TEST(DrawSchedule, AForgottenPictureIsDrawnWhateverTheStageSaysUntilItIsDrawnAgain) {
+    // A resize or a lost graphics device: the stage did not change, the picture must still come.
+    DrawSchedule schedule = drawnAtTick5();
+    ASSERT_TRUE(schedule.shows(10));
+    schedule.forget();
+    EXPECT_FALSE(schedule.shows(10));
+    EXPECT_TRUE(schedule.shouldDraw(5, 10));
+    EXPECT_TRUE(schedule.shouldDraw(5, 10)) << "not drawn (minimised): still due";
+    schedule.drawn(5, 10);
+    EXPECT_TRUE(schedule.shows(10));
+    EXPECT_FALSE(schedule.shouldDraw(5, 10));
+}
+
 // The shell's loop over a second of play, with a 10 ms timer that changes the stage at each
 // firing as the power gauge does: one picture per frame tick, not one per change.
 class DrawScheduleLoopTest : public ::testing::Test {
